@@ -1,0 +1,30 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: run test asan bench deps build clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")) -DCMAKE_BUILD_TYPE=Release
+	@cmake --build $(BUILD) -j
+
+run: build
+	@cd $(BUILD) && ./mosak
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j4
+
+asan: deps
+	@cmake -S . -B $(ASAN_BUILD) $(if $(wildcard $(ASAN_BUILD)/CMakeCache.txt),,$(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")) -DCMAKE_BUILD_TYPE=Debug -DMOSAK_SANITIZE=ON
+	@cmake --build $(ASAN_BUILD) -j
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j4
+
+bench: build
+	@$(BUILD)/mosak_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,152 @@
+// The emulated PC: video memory, video mode, DAC, BIOS keyboard buffer, mouse
+// driver, interval timer and speaker. One object holds all hardware and
+// firmware state; a host feeds it input and shows its screen.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform {
+
+constexpr int screen_width = 320;
+constexpr int screen_height = 200;
+constexpr int video_memory_size = screen_width * screen_height;
+constexpr uint8_t text_mode = 3;
+constexpr uint8_t mode_13h = 0x13;
+
+extern const uint8_t vga_default_palette[256][3];
+extern const uint16_t cp437_to_unicode[256];
+
+class EmulatedPC {
+public:
+    EmulatedPC();
+
+    // The host behind the PC; without one, polls return at once and time
+    // stands still.
+    void attach(Host* host);
+    Host* host() const { return host_; }
+    // Puts every device back in its power-on state (tests start from here).
+    void power_on();
+
+    // --- video (BIOS interrupt 10h) --------------------------------------
+    uint8_t vram[video_memory_size];
+    void set_mode(uint8_t mode);  // mode 13h clears vram and loads the VGA palette
+    uint8_t mode() const { return mode_; }
+    const std::vector<uint8_t>& mode_history() const { return mode_history_; }
+    void set_text_cursor(uint8_t page, uint8_t column, uint8_t row);
+    uint8_t text_cursor_column() const { return text_column_; }
+    uint8_t text_cursor_row() const { return text_row_; }
+    void set_dac_register(uint8_t index, uint8_t r, uint8_t g, uint8_t b);  // 6-bit values
+
+    // --- I/O ports: DAC 3C8h/3C9h, PIT 40h/43h, keyboard data 60h ---------
+    void out(uint16_t port, uint8_t value);
+    uint8_t in(uint16_t port);
+    uint8_t dac[256][3];  // 6-bit intensities
+    uint8_t dac_write_index() const { return dac_index_; }
+    uint64_t dac_data_writes() const { return dac_data_writes_; }
+    uint64_t dac_index_writes() const { return dac_index_writes_; }
+
+    // --- interrupt flag ---------------------------------------------------
+    void disable_interrupts() { interrupts_enabled_ = false; }
+    void enable_interrupts() { interrupts_enabled_ = true; }
+    bool interrupts_enabled() const { return interrupts_enabled_; }
+
+    // --- timer: PIT channel 0 and the BIOS tick count ----------------------
+    uint32_t timer_divisor() const { return divisor_ ? divisor_ : 65536u; }
+    uint16_t tick_count();  // pumps the host; never blocks
+
+    // --- keyboard (DOS 21h, BIOS 16h, interrupt 9, port 60h) ----------------
+    bool key_waiting();     // pumps the host (may block briefly when idle)
+    uint8_t read_key();     // waits in the host until a key arrives
+    uint8_t shift_flags() const { return shift_flags_; }
+    void set_typematic(uint8_t rate, uint8_t delay);
+    uint8_t typematic_rate() const { return typematic_rate_; }
+    uint8_t typematic_delay() const { return typematic_delay_; }
+    void keyboard_interrupt();  // int 9: turns a held make code into a keystroke
+    void dos_putchar(uint8_t c);  // DOS character output, to standard output
+
+    // --- mouse driver (interrupt 33h), in driver units: x 0-639, y 0-199 ----
+    void mouse_reset();  // hidden (counter -1), centred, full range, counters cleared
+    void mouse_show();   // counter += 1, never above 0
+    void mouse_hide();   // counter -= 1
+    void mouse_status(int16_t& x, int16_t& y, uint8_t& buttons);  // pumps the host
+    void mouse_set_position(int16_t x, int16_t y);
+    void mouse_set_x_range(int16_t min, int16_t max);
+    void mouse_set_y_range(int16_t min, int16_t max);
+    void mouse_read_motion(int16_t& dx, int16_t& dy);  // mickeys since last read
+    uint8_t mouse_disable();  // 1Fh when disabled
+    int mouse_hide_counter() const { return mouse_counter_; }
+    bool mouse_visible() const { return mouse_counter_ == 0; }
+    bool mouse_enabled() const { return mouse_enabled_; }
+    int16_t mouse_x() const { return mouse_x_; }
+    int16_t mouse_y() const { return mouse_y_; }
+    uint8_t mouse_buttons() const { return mouse_buttons_; }
+    int16_t mouse_x_min() const { return x_min_; }
+    int16_t mouse_x_max() const { return x_max_; }
+    int16_t mouse_y_min() const { return y_min_; }
+    int16_t mouse_y_max() const { return y_max_; }
+
+    // --- speaker ----------------------------------------------------------
+    void speaker_on(uint16_t hz);
+    void speaker_off();
+    bool speaker_playing() const { return speaker_on_; }
+    uint16_t speaker_frequency() const { return speaker_hz_; }
+
+    // --- what hosts feed in -----------------------------------------------
+    void host_key(uint8_t code);             // a DOS code into the BIOS buffer
+    void host_extended_key(uint8_t scan);    // 0 then the scan code
+    void host_scan_code(uint8_t scan);       // the last byte at port 60h (bit 7: release)
+    void host_shift_flags(uint8_t flags);
+    void host_mouse_move_to(int16_t x, int16_t y);    // driver units, clamped to the range
+    void host_mouse_motion(int16_t dx, int16_t dy);   // mickeys (2 per pixel on both axes)
+    void host_mouse_buttons(uint8_t buttons);
+    void host_quit();                        // the user closed the window
+    bool quit_requested() const { return quit_requested_; }
+
+    // A change that a host must show: bumped on every write the screen shows
+    // (vram writes are not tracked; hosts compare the memory themselves).
+    uint64_t dac_generation() const { return dac_generation_; }
+
+private:
+    void pump(bool may_block);
+
+    Host* host_ = nullptr;
+    uint8_t mode_ = text_mode;
+    std::vector<uint8_t> mode_history_;
+    uint8_t text_column_ = 0, text_row_ = 0;
+
+    uint8_t dac_index_ = 0;
+    uint8_t dac_component_ = 0;
+    uint64_t dac_data_writes_ = 0, dac_index_writes_ = 0, dac_generation_ = 0;
+
+    bool interrupts_enabled_ = true;
+    uint32_t divisor_ = 0;        // 0 stands for 65536
+    uint8_t pit_latch_low_ = 0;
+    bool pit_expect_high_ = false;
+    uint64_t ticks_base_ = 0;     // ticks counted before the last divisor change
+    uint64_t ticks_base_us_ = 0;  // host time of the last divisor change
+
+    std::deque<uint8_t> keys_;
+    uint8_t shift_flags_ = 0;
+    uint8_t typematic_rate_ = 0, typematic_delay_ = 0;
+    uint8_t port60_ = 0;
+    bool make_code_pending_ = false;
+
+    int mouse_counter_ = -1;
+    bool mouse_enabled_ = true;
+    int16_t mouse_x_ = 320, mouse_y_ = 100;
+    uint8_t mouse_buttons_ = 0;
+    int16_t x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 199;
+    int32_t mickeys_x_ = 0, mickeys_y_ = 0;
+
+    bool speaker_on_ = false;
+    uint16_t speaker_hz_ = 0;
+    bool quit_requested_ = false;
+};
+
+// The one machine the program runs on.
+EmulatedPC& pc();
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// The outside world behind the emulated PC: a real window or a test script.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+class EmulatedPC;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Brings host input into the PC (keys, pointer, buttons) and presents a
+    // frame when one is due. `may_block` is true when the caller is an idle
+    // input poll: the host may then wait for its next event (briefly).
+    virtual void pump(EmulatedPC& pc, bool may_block) = 0;
+
+    // Monotonic time in microseconds; drives the BIOS tick count.
+    virtual uint64_t now_us() = 0;
+
+    virtual void tone(uint16_t hz) = 0;
+    virtual void silence() = 0;
+};
+
+}  // namespace platform

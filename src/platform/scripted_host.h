@@ -1,0 +1,74 @@
+// A deterministic, headless host for tests: a script of pointer moves, button
+// presses, keys and waits, released one step per poll on a virtual clock.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/emulated_pc.h"
+
+namespace platform {
+
+// Thrown from a poll when the program keeps polling after the script ran out.
+struct ScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ScriptedHost : public Host {
+public:
+    static constexpr uint64_t poll_quantum_us = 1000;  // virtual time per poll
+    static constexpr uint64_t grace_polls = 20000;     // polls allowed after the last step
+
+    // Powers the PC on and attaches itself; detaches on destruction.
+    explicit ScriptedHost(EmulatedPC& machine = pc());
+    ~ScriptedHost() override;
+
+    // Script steps, in order. Each takes effect at its own poll.
+    ScriptedHost& move(int x, int y);          // pointer to screen pixel (x, y); counts mickeys
+    ScriptedHost& motion(int dx, int dy);      // raw mickeys; the pointer follows
+    ScriptedHost& press(uint8_t buttons = 1);  // bit set: 1 left, 2 right, 4 middle
+    ScriptedHost& release();
+    ScriptedHost& click(int x, int y, uint8_t buttons = 1);  // move, press, hold, release, pause
+    ScriptedHost& key(uint8_t code);           // one DOS code
+    ScriptedHost& extended(uint8_t scan);      // 0 then the scan code
+    ScriptedHost& type(const std::string& text);
+    ScriptedHost& wait_ms(uint32_t ms);
+    ScriptedHost& then(std::function<void()> check);  // runs at that point of the script
+
+    // Runs `program`; false (and error()) when it polled past the script.
+    bool run(const std::function<void()>& program);
+    const std::string& error() const { return error_; }
+    bool script_done() const { return steps_.empty(); }
+    uint64_t polls() const { return polls_; }
+
+    // Host interface.
+    void pump(EmulatedPC& pc, bool may_block) override;
+    uint64_t now_us() override { return now_us_; }
+    void tone(uint16_t hz) override { tone_hz_ = hz; }
+    void silence() override { tone_hz_ = 0; }
+    uint16_t tone_hz() const { return tone_hz_; }
+
+    // The current frame through the DAC, as a PNG for a person to look at.
+    bool write_png(const std::string& path) const;
+
+private:
+    struct Step {
+        enum Kind { Move, Motion, Press, Release, Key, Extended, Wait, Then } kind;
+        int a = 0, b = 0;
+        std::function<void()> check;
+    };
+    ScriptedHost& add(Step s);
+
+    EmulatedPC& pc_;
+    std::deque<Step> steps_;
+    uint64_t now_us_ = 0;
+    uint64_t next_due_us_ = 0;
+    uint64_t polls_ = 0;
+    uint64_t polls_after_end_ = 0;
+    uint16_t tone_hz_ = 0;
+    std::string error_;
+};
+
+}  // namespace platform
