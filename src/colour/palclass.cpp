@@ -1,0 +1,68 @@
+#include "colour/palclass.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/emulated_pc.h"
+
+namespace {
+
+constexpr uint16_t dac_write_index_port = 0x3C8;
+constexpr uint16_t dac_data_port = 0x3C9;
+
+// The product is exact in double; the DAC's six bits saturate at 63.
+uint8_t scaled(uint8_t component, float ratio) {
+    double product = double(component) * std::fabs(double(ratio));
+    return product >= 63.0 ? 63 : uint8_t(product);
+}
+
+}  // namespace
+
+void colourtype::operator*=(float ratio) {
+    red = scaled(red, ratio);
+    green = scaled(green, ratio);
+    blue = scaled(blue, ratio);
+}
+
+colourtype colourtype::operator*(float ratio) const {
+    colourtype result = *this;
+    result *= ratio;
+    return result;
+}
+
+void palettetype::operator*=(float ratio) {
+    for (colourtype& c : colour) c *= ratio;
+}
+
+palettetype palettetype::operator*(float ratio) const {
+    palettetype result = *this;
+    result *= ratio;
+    return result;
+}
+
+int8_t palettetype::load(const char* name) {
+    FILE* file = std::fopen(name, "rb");
+    if (!file) return 0;
+    // Read into a copy: a file shorter than 768 bytes must not leave the
+    // palette half overwritten with end-of-file bytes.
+    uint8_t bytes[sizeof colour];
+    size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    if (got != sizeof bytes) return 0;
+    for (int n = 0; n < 256; n++) {
+        colour[n].red = bytes[3 * n];
+        colour[n].green = bytes[3 * n + 1];
+        colour[n].blue = bytes[3 * n + 2];
+    }
+    return 1;
+}
+
+void palettetype::apply() {
+    platform::EmulatedPC& pc = platform::pc();
+    pc.out(dac_write_index_port, 0);
+    for (const colourtype& c : colour) {
+        pc.out(dac_data_port, c.red);
+        pc.out(dac_data_port, c.green);
+        pc.out(dac_data_port, c.blue);
+    }
+}
