@@ -1,7 +1,8 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# Ninja when the machine has it; the generator is fixed at the first configure.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 
 .PHONY: run test asan bench deps build clean
 
@@ -9,7 +10,7 @@ deps:
 	@./scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")) -DCMAKE_BUILD_TYPE=Release
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release
 	@cmake --build $(BUILD) -j
 
 run: build
@@ -19,7 +20,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j4
 
 asan: deps
-	@cmake -S . -B $(ASAN_BUILD) $(if $(wildcard $(ASAN_BUILD)/CMakeCache.txt),,$(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")) -DCMAKE_BUILD_TYPE=Debug -DMOSAK_SANITIZE=ON
+	@cmake -S . -B $(ASAN_BUILD) $(call generator,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DMOSAK_SANITIZE=ON
 	@cmake --build $(ASAN_BUILD) -j
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j4
 
