@@ -14,7 +14,7 @@ build: deps
 	@cmake --build $(BUILD) -j
 
 run: build
-	@cd $(BUILD) && ./mosak
+	@./$(BUILD)/mosak
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j4
