@@ -1,0 +1,134 @@
+// The editor's start-up, main loop and shutdown.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "device/device.h"
+#include "editor/colour_selection.h"
+#include "editor/data_files.h"
+#include "editor/editor.h"
+#include "graphics/graphics.h"
+#include "platform/alloc.h"
+
+namespace {
+
+constexpr const char* font_file = "6X6.BLF";
+constexpr const char* menu_file = "MOSAK.MNU";
+constexpr int8_t vga_256_colours = 19;
+
+// Ends when the button is let go, or the window is closed while it is held.
+void wait_for_release() {
+    while (buttonpressed() != 0 && !quit_requested()) {
+    }
+}
+
+void select_strip_colour(int16_t mx, int16_t my) {
+    showmouse(0);
+    outline_colour_cell(colour, 8);
+    colour = uint8_t((mx - 220) / 5 + 16 * ((my - 5) / 5));
+    outline_colour_cell(colour, 15);
+    showmouse(1);
+}
+
+void measure_menu_bar() {
+    minmenuy = 0;
+    maxmenuy = int16_t(minmenuy + yfontsize + 6);
+    maxmenux = minmenux = 0;
+    for (int16_t n = 0; n < nummenus; n++)
+        maxmenux = int16_t(maxmenux +
+                           xfontsize * int16_t(std::strlen(reinterpret_cast<char*>(menu[n][0]))));
+}
+
+}  // namespace
+
+int mosak::main() {
+    reset_editor_state();
+    int16_t menu_open = -1;
+    int16_t cm = -1;
+    int16_t menux = 0, menuy = 0;
+    int16_t menulength[4] = {0, 0, 0, 0};
+    uint8_t* undermenu = nullptr;
+    uint8_t smode = 0;
+    uint8_t memgood = 0;
+    int exit_status = 0;
+
+    apply_scale_rule();
+    picname[0] = '\0';
+
+    const std::string font_path = find_data_file(font_file);
+    load_font(font_path.c_str());
+    memgood = font != nullptr ? 1 : 0;
+    if (memgood) {
+        undermenu = static_cast<uint8_t*>(
+            platform::allocate(size_t(20 * xfontsize + 6) * size_t(16 * yfontsize + 6) + 2));
+        if (!undermenu) {
+            memgood = 0;
+            std::fprintf(stderr, "mosak: not enough memory to start\n");
+        }
+    } else {
+        std::fprintf(stderr, "mosak: cannot load the font file \"%s\" (looked in %s)\n", font_file,
+                     data_search_places().c_str());
+    }
+
+    if (memgood) {
+        smode = csmode();
+        initscrn(vga_256_colours);
+        initmouse();
+        const std::string menu_path = find_data_file(menu_file);
+        load_menus(reinterpret_cast<const uint8_t*>(menu_path.c_str()), &nummenus, menulength);
+        drawmenus(nummenus);
+        draw_grid();
+        draw_palette();
+        showmouse(1);
+        measure_menu_bar();
+
+        while (done == 0) {
+            const int16_t mx = mousex();
+            const int16_t my = mousey();
+            if (kbhit() != 0) handle_keypress();
+            if (buttonpressed() != 0) {
+                if (menu_open != -1 &&
+                    on_open_menu(mx, my, menux, menuy, undermenu[0], undermenu[1]) != 0) {
+                    const int16_t copt = current_option(my, menuy, menulength[menu_open]);
+                    const int16_t mop = menu_open;
+                    close_menu(undermenu, menux, menuy, &menu_open);
+                    handle_option(mop, copt);
+                    wait_for_release();
+                } else {
+                    cm = current_menu(mx, my, nummenus);
+                    if (cm == -1) {
+                        if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);
+                        const int16_t px = picx(mx);
+                        const int16_t py = picy(my);
+                        if (px != -1 && py != -1) {
+                            handle_drawing(px, py);
+                            // A held button draws once per cell entered.
+                            while (buttonpressed() != 0 && picx(mousex()) == px &&
+                                   picy(mousey()) == py && !quit_requested()) {
+                            }
+                        } else if (on_palette(mx, my) != 0) {
+                            select_strip_colour(mx, my);
+                        }
+                    } else if (cm != menu_open) {
+                        if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);
+                        showmouse(0);
+                        open_menu(cm, menulength, undermenu, &menux, &menuy);
+                        menu_open = cm;
+                        showmouse(1);
+                        wait_for_release();
+                    }
+                }
+            }
+            if (quit_requested()) done = 1;  // the window was closed: as "Exit"
+        }
+
+        showmouse(0);
+        initscrn(int8_t(smode));
+    } else {
+        exit_status = 1;
+    }
+
+    platform::release(undermenu);
+    unload_font();
+    return exit_status;
+}
