@@ -1,0 +1,32 @@
+// The palette strip: all 256 colours in 16 x 16 cells, the current one outlined.
+#include "editor/editor.h"
+#include "graphics/graphics.h"
+
+namespace {
+constexpr int16_t strip_x = 220;
+constexpr int16_t strip_y = 5;
+constexpr int16_t pitch = 5;
+}  // namespace
+
+int16_t on_palette(int16_t x, int16_t y) {
+    return (x >= strip_x && x < strip_x + 16 * pitch && y >= strip_y && y < strip_y + 16 * pitch) ? 1
+                                                                                                : 0;
+}
+
+void draw_palette() {
+    for (int16_t n = 0; n < 256; ++n) {
+        const int16_t x = static_cast<int16_t>(strip_x + pitch * (n % 16));
+        const int16_t y = static_cast<int16_t>(strip_y + pitch * (n / 16));
+        box(x, y, static_cast<int16_t>(x + pitch), static_cast<int16_t>(y + pitch), n, 0);
+    }
+    for (int16_t n = 0; n < 16; ++n) {
+        const int16_t x = static_cast<int16_t>(strip_x + pitch * n);
+        const int16_t y = static_cast<int16_t>(strip_y + pitch * n);
+        line(x, strip_y, x, strip_y + 16 * pitch, 8, 0);
+        line(strip_x, y, strip_x + 16 * pitch, y, 8, 0);
+    }
+    box(strip_x, strip_y, strip_x + 16 * pitch, strip_y + 16 * pitch, 8, 4);
+    const int16_t cx = static_cast<int16_t>(strip_x + pitch * (colour % 16));
+    const int16_t cy = static_cast<int16_t>(strip_y + pitch * (colour / 16));
+    box(cx, cy, static_cast<int16_t>(cx + pitch), static_cast<int16_t>(cy + pitch), 15, 4);
+}

@@ -1,0 +1,31 @@
+// The tiled background: every free part of the screen repeats the pattern,
+// in phase with the pattern area so that its seams show.
+#include "editor/editor.h"
+#include "graphics/graphics.h"
+#include "platform/alloc.h"
+
+void update_pattern() {
+    auto* picture = static_cast<uint8_t*>(
+        platform::allocate(static_cast<std::size_t>(xgridsize) * static_cast<std::size_t>(ygridsize) + 2));
+    if (!picture) return;
+    get(pattern_x, pattern_y, static_cast<int16_t>(pattern_x - 1 + xgridsize),
+        static_cast<int16_t>(pattern_y - 1 + ygridsize), picture);
+
+    const int16_t gs = grid_showing;
+    const int16_t maxgx = static_cast<int16_t>(gridx + xgridsize * scale + 2 - gs);
+    const int16_t maxgy = static_cast<int16_t>(gridy + ygridsize * scale + 2 - gs);
+    const int16_t xoff = static_cast<int16_t>(xgridsize - (pattern_x % xgridsize));
+    const int16_t yoff = static_cast<int16_t>(ygridsize - (pattern_y % ygridsize));
+
+    erase(static_cast<int16_t>(maxmenux + 1), 0, 218, static_cast<int16_t>(maxmenuy - 1), xoff, yoff,
+          picture);
+    erase(220, 0, 300, 4, xoff, yoff, picture);
+    erase(0, gridy, static_cast<int16_t>(gridx - 1), static_cast<int16_t>(maxgy - 1), xoff, yoff, picture);
+    erase(0, maxmenuy, maxgx, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
+    erase(maxgx, 86, 319, maxgy, xoff, yoff, picture);
+    erase(0, maxgy, 319, 199, xoff, yoff, picture);
+    erase(301, 0, 319, 86, xoff, yoff, picture);
+    erase(maxgx, 0, 219, 86, xoff, yoff, picture);
+
+    platform::release(picture);
+}
