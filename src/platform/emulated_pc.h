@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/host.h"
@@ -38,7 +39,10 @@ public:
     void set_text_cursor(uint8_t page, uint8_t column, uint8_t row);
     uint8_t text_cursor_column() const { return text_column_; }
     uint8_t text_cursor_row() const { return text_row_; }
-    void set_dac_register(uint8_t index, uint8_t r, uint8_t g, uint8_t b);  // 6-bit values
+    // The one-register BIOS call: keeps the low six bits of each value and
+    // leaves the port state (write index, r-g-b cycle, counts) alone.
+    void set_dac_register(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
+    uint64_t dac_register_calls() const { return dac_register_calls_; }
 
     // --- I/O ports: DAC 3C8h/3C9h, PIT 40h/43h, keyboard data 60h ---------
     void out(uint16_t port, uint8_t value);
@@ -47,6 +51,8 @@ public:
     uint8_t dac_write_index() const { return dac_index_; }
     uint64_t dac_data_writes() const { return dac_data_writes_; }
     uint64_t dac_index_writes() const { return dac_index_writes_; }
+    // Tests: sees every out() after the PC has acted on it.
+    std::function<void(uint16_t port, uint8_t value)> port_observer;
 
     // --- interrupt flag ---------------------------------------------------
     void disable_interrupts() { interrupts_enabled_ = false; }
@@ -56,10 +62,15 @@ public:
     // --- timer: PIT channel 0 and the BIOS tick count ----------------------
     uint32_t timer_divisor() const { return divisor_ ? divisor_ : 65536u; }
     uint16_t tick_count();  // pumps the host; never blocks
+    uint8_t pit_control() const { return pit_control_; }  // last byte written to 43h
 
     // --- keyboard (DOS 21h, BIOS 16h, interrupt 9, port 60h) ----------------
     bool key_waiting();     // pumps the host (may block briefly when idle)
-    uint8_t read_key();     // waits in the host until a key arrives
+    // Waits in the host until a key arrives. Once the user has closed the
+    // window (or with no host at all) an empty buffer gives 27, Escape, so a
+    // wait for a key can never hang a program that is meant to end.
+    uint8_t read_key();
+    size_t keys_buffered() const { return keys_.size(); }
     uint8_t shift_flags() const { return shift_flags_; }
     void set_typematic(uint8_t rate, uint8_t delay);
     uint8_t typematic_rate() const { return typematic_rate_; }
@@ -97,10 +108,18 @@ public:
     // --- what hosts feed in -----------------------------------------------
     void host_key(uint8_t code);             // a DOS code into the BIOS buffer
     void host_extended_key(uint8_t scan);    // 0 then the scan code
-    void host_scan_code(uint8_t scan);       // the last byte at port 60h (bit 7: release)
+    // The last byte at port 60h (bit 7: release). A make code stays
+    // "unprocessed" until a keystroke reaches the buffer (host_key or
+    // host_extended_key, so feed the scan code first) or interrupt 9 runs.
+    void host_scan_code(uint8_t scan);
     void host_shift_flags(uint8_t flags);
-    void host_mouse_move_to(int16_t x, int16_t y);    // driver units, clamped to the range
-    void host_mouse_motion(int16_t dx, int16_t dy);   // mickeys (2 per pixel on both axes)
+    // The host pointer at (x, y) in driver units; the position is clamped to
+    // the range, the mickeys count the pointer's own motion (unclamped):
+    // 1 per driver unit across (2 per pixel), 2 per row down.
+    void host_mouse_move_to(int16_t x, int16_t y);
+    // Raw mickeys; the position follows: x by dx driver units, y by dy / 2
+    // rows (odd halves carried over to the next motion).
+    void host_mouse_motion(int16_t dx, int16_t dy);
     void host_mouse_buttons(uint8_t buttons);
     void host_quit();                        // the user closed the window
     bool quit_requested() const { return quit_requested_; }
@@ -111,18 +130,27 @@ public:
 
 private:
     void pump(bool may_block);
+    uint64_t host_now_us();
+    uint16_t tick_count_without_pump();
+    void set_divisor(uint32_t divisor);
+    void clamp_mouse();
+    void put_key(uint8_t code);
 
     Host* host_ = nullptr;
+    uint64_t last_now_us_ = 0;    // time stands still without a host
     uint8_t mode_ = text_mode;
     std::vector<uint8_t> mode_history_;
     uint8_t text_column_ = 0, text_row_ = 0;
 
     uint8_t dac_index_ = 0;
     uint8_t dac_component_ = 0;
+    uint8_t dac_read_index_ = 0, dac_read_component_ = 0;
     uint64_t dac_data_writes_ = 0, dac_index_writes_ = 0, dac_generation_ = 0;
+    uint64_t dac_register_calls_ = 0;
 
     bool interrupts_enabled_ = true;
     uint32_t divisor_ = 0;        // 0 stands for 65536
+    uint8_t pit_control_ = 0;
     uint8_t pit_latch_low_ = 0;
     bool pit_expect_high_ = false;
     uint64_t ticks_base_ = 0;     // ticks counted before the last divisor change
@@ -140,6 +168,8 @@ private:
     uint8_t mouse_buttons_ = 0;
     int16_t x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 199;
     int32_t mickeys_x_ = 0, mickeys_y_ = 0;
+    int32_t host_x_ = 320, host_y_ = 100;  // the host pointer, unclamped
+    int32_t motion_y_carry_ = 0;
 
     bool speaker_on_ = false;
     uint16_t speaker_hz_ = 0;

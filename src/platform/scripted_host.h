@@ -1,5 +1,14 @@
 // A deterministic, headless host for tests: a script of pointer moves, button
 // presses, keys and waits, released one step per poll on a virtual clock.
+//
+// Timing: every poll (every pump: key status, mouse status, motion counters,
+// tick count, getch's wait) advances virtual time by poll_quantum_us and then
+// releases at most one due step. wait_ms(ms) is itself a step: it makes the
+// next step due ms later (and costs its own poll). A `then` check runs inside
+// the poll that reaches it; polls made from within a check do nothing.
+// Once the last step is done (and its wait over) the program may poll
+// grace_polls more times; the next poll throws ScriptExhausted, which run()
+// turns into false and error().
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -28,19 +37,23 @@ public:
     // Script steps, in order. Each takes effect at its own poll.
     ScriptedHost& move(int x, int y);          // pointer to screen pixel (x, y); counts mickeys
     ScriptedHost& motion(int dx, int dy);      // raw mickeys; the pointer follows
-    ScriptedHost& press(uint8_t buttons = 1);  // bit set: 1 left, 2 right, 4 middle
+    ScriptedHost& press(uint8_t buttons = 1);  // buttons held become this bit set: 1 left, 2 right, 4 middle
     ScriptedHost& release();
-    ScriptedHost& click(int x, int y, uint8_t buttons = 1);  // move, press, hold, release, pause
+    // move, press, wait click_hold_ms, release, wait click_hold_ms
+    ScriptedHost& click(int x, int y, uint8_t buttons = 1);
+    static constexpr uint32_t click_hold_ms = 30;
     ScriptedHost& key(uint8_t code);           // one DOS code
     ScriptedHost& extended(uint8_t scan);      // 0 then the scan code
-    ScriptedHost& type(const std::string& text);
+    ScriptedHost& type(const std::string& text);  // one key step per byte; '\n' gives 13
+    ScriptedHost& close_window();              // the user closes the window (host_quit)
     ScriptedHost& wait_ms(uint32_t ms);
     ScriptedHost& then(std::function<void()> check);  // runs at that point of the script
 
     // Runs `program`; false (and error()) when it polled past the script.
     bool run(const std::function<void()>& program);
     const std::string& error() const { return error_; }
-    bool script_done() const { return steps_.empty(); }
+    // Every step taken and the last wait over.
+    bool script_done() const { return steps_.empty() && now_us_ >= next_due_us_; }
     uint64_t polls() const { return polls_; }
 
     // Host interface.
@@ -55,11 +68,13 @@ public:
 
 private:
     struct Step {
-        enum Kind { Move, Motion, Press, Release, Key, Extended, Wait, Then } kind;
+        enum Kind { Move, Motion, Press, Release, Key, Extended, Wait, Then, Quit } kind;
         int a = 0, b = 0;
         std::function<void()> check;
     };
     ScriptedHost& add(Step s);
+    void perform(Step& step);
+    std::string describe_last_step() const;
 
     EmulatedPC& pc_;
     std::deque<Step> steps_;
@@ -69,6 +84,10 @@ private:
     uint64_t polls_after_end_ = 0;
     uint16_t tone_hz_ = 0;
     std::string error_;
+    bool in_step_ = false;
+    uint64_t steps_added_ = 0, steps_done_ = 0;
+    Step::Kind last_kind_ = Step::Wait;
+    int last_a_ = 0, last_b_ = 0;
 };
 
 }  // namespace platform
