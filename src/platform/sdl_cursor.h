@@ -1,0 +1,17 @@
+// The mouse cursor the host draws over the picture: an arrow with a black
+// outline and a white fill, its hot spot at the tip (top left).
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+constexpr int cursor_width = 9;
+constexpr int cursor_height = 14;
+// One row per line: 'X' outline, '.' fill, ' ' see-through.
+extern const char* const cursor_shape[cursor_height];
+
+// Draws the arrow with its tip at screen pixel (x, y) into 320 x 200 pixels
+// of 32 bits (`pitch` bytes a row), clipped at the edges.
+void draw_cursor(void* pixels, int pitch, int x, int y, uint32_t outline, uint32_t fill);
+
+}  // namespace platform

@@ -1,0 +1,342 @@
+#define SDL_MAIN_HANDLED
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl_cursor.h"
+#include "platform/sdl_frame.h"
+#include "platform/sdl_keys.h"
+
+namespace platform {
+
+namespace {
+
+// Renderer choice, measured under Xvfb with a scripted pointer (figures in
+// the commit that made it): filled in by measure_renderers.
+constexpr bool prefer_software_renderer = true;
+
+constexpr uint64_t idle_wait_ms = 30;         // longest sleep of an idle poll
+constexpr uint64_t recent_event_us = 100000;  // input this fresh keeps polls awake
+constexpr uint64_t quit_grace_us = 500000;    // a modal dialog ignoring the close
+
+}  // namespace
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost() { close(); }
+
+void SdlHost::close() {
+    speaker_.silence();
+    converter_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_ = false;
+}
+
+bool SdlHost::open(const char* title) {
+    SDL_SetMainReady();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Closing the window must reach the editor as a quit, even in fullscreen.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = SDL_GetError();
+        return false;
+    }
+    video_ = true;
+
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width,
+                               screen_height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error_ = SDL_GetError();
+        close();
+        return false;
+    }
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect desk{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(display, &desk);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = 32;
+    int scale = std::max(1, std::min((desk.w - left - right) / screen_width,
+                                     (desk.h - top - bottom) / screen_height));
+    SDL_SetWindowMinimumSize(window_, screen_width, screen_height);
+    SDL_SetWindowSize(window_, screen_width * scale, screen_height * scale);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+
+    SDL_DisplayMode dm;
+    if (SDL_GetCurrentDisplayMode(display, &dm) == 0 && dm.refresh_rate > 0)
+        frame_interval_us_ = 1000000u / unsigned(dm.refresh_rate);
+
+    const uint32_t first = prefer_software_renderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    const uint32_t second = prefer_software_renderer ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
+    renderer_ = SDL_CreateRenderer(window_, -1, first);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, second);
+    if (!renderer_) {
+        error_ = SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = info.flags & SDL_RENDERER_SOFTWARE;
+
+    // The window's own format spares the software renderer a conversion.
+    uint32_t format = SDL_GetWindowPixelFormat(window_);
+    if (SDL_BITSPERPIXEL(format) != 24 || SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_INDEXED(format))
+        format = SDL_PIXELFORMAT_ARGB8888;
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, screen_width,
+                                 screen_height);
+    if (!texture_) {
+        format = SDL_PIXELFORMAT_ARGB8888;
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, screen_width,
+                                     screen_height);
+    }
+    if (!texture_) {
+        error_ = SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    converter_ = std::make_unique<FrameConverter>(format);
+
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    SDL_ShowWindow(window_);
+    force_redraw_ = true;
+    return true;
+}
+
+uint64_t SdlHost::now_us() {
+    static const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t t = SDL_GetPerformanceCounter();
+    return t / frequency * 1000000u + (t % frequency) * 1000000u / frequency;
+}
+
+void SdlHost::output_scale(double& sx, double& sy) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    sx = ww > 0 ? double(ow) / ww : 1.0;
+    sy = wh > 0 ? double(oh) / wh : 1.0;
+}
+
+ViewRect SdlHost::view() const {
+    int ow = 0, oh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return letterbox(ow, oh, tall_pixels_);
+}
+
+void SdlHost::toggle_tall_pixels() {
+    tall_pixels_ = !tall_pixels_;
+    force_redraw_ = true;
+}
+
+void SdlHost::toggle_fullscreen() {
+    if (!window_) return;
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    force_redraw_ = true;
+}
+
+bool SdlHost::screen_changed(const EmulatedPC& pc) const {
+    const bool graphics = pc.mode() == mode_13h;
+    const bool cursor = graphics && pc.mouse_visible();
+    if (force_redraw_ || graphics != shown_graphics_ || cursor != shown_cursor_) return true;
+    if (!graphics) return false;
+    if (cursor && ((pc.mouse_x() >> 1) != shown_cursor_x_ || pc.mouse_y() != shown_cursor_y_))
+        return true;
+    return pc.dac_generation() != shown_dac_generation_ ||
+           std::memcmp(pc.vram, shown_vram_, sizeof shown_vram_) != 0;
+}
+
+void SdlHost::present(EmulatedPC& pc) {
+    if (!renderer_) return;
+    shown_graphics_ = pc.mode() == mode_13h;
+    shown_cursor_ = shown_graphics_ && pc.mouse_visible();
+    shown_cursor_x_ = pc.mouse_x() >> 1;
+    shown_cursor_y_ = pc.mouse_y();
+    shown_dac_generation_ = pc.dac_generation();
+    std::memcpy(shown_vram_, pc.vram, sizeof shown_vram_);
+    force_redraw_ = false;
+
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        if (shown_graphics_) {
+            converter_->update_palette(pc.dac, pc.dac_generation());
+            converter_->convert(pc.vram, pixels, pitch);
+            if (shown_cursor_)
+                draw_cursor(pixels, pitch, shown_cursor_x_, shown_cursor_y_,
+                            converter_->rgb(0, 0, 0), converter_->rgb(255, 255, 255));
+        } else {
+            // Text mode is not emulated: the screen is dark outside mode 13h.
+            const uint32_t black = converter_->rgb(0, 0, 0);
+            for (int y = 0; y < screen_height; y++) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+                std::fill(row, row + screen_width, black);
+            }
+        }
+        SDL_UnlockTexture(texture_);
+    }
+    const ViewRect v = view();
+    const SDL_Rect dst{v.x, v.y, v.w, v.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    frames_++;
+}
+
+void SdlHost::present_if_due(EmulatedPC& pc, uint64_t now) {
+    if (now - last_present_us_ < frame_interval_us_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+    if (!screen_changed(pc)) return;
+    last_present_us_ = now;
+    present(pc);
+}
+
+void SdlHost::pump(EmulatedPC& pc, bool may_block) {
+    if (!window_) return;
+    uint64_t now = now_us();
+    if (quit_at_us_ && now - quit_at_us_ >= quit_grace_us) {
+        // Still polling after the close: a modal dialog holds the program.
+        close();
+        SDL_Quit();
+        std::exit(0);
+    }
+    SDL_Event ev;
+    bool any = false;
+    while (SDL_PollEvent(&ev)) {
+        handle(pc, ev);
+        any = true;
+    }
+    if (any) last_event_us_ = now;
+    present_if_due(pc, now);
+    if (!may_block || any || now - last_event_us_ < recent_event_us || pc.mouse_buttons() != 0 ||
+        quit_at_us_)
+        return;
+
+    // Idle: sleep in the event wait, but wake for a frame still to be shown.
+    uint64_t wait_ms = idle_wait_ms;
+    if (screen_changed(pc)) {
+        const uint64_t due = last_present_us_ + frame_interval_us_;
+        wait_ms = std::min(wait_ms, due > now ? (due - now + 999) / 1000 : 0);
+    }
+    if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, int(wait_ms))) {
+        handle(pc, ev);
+        while (SDL_PollEvent(&ev)) handle(pc, ev);
+        last_event_us_ = now_us();
+    }
+    present_if_due(pc, now_us());
+}
+
+void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT:
+            pc.host_quit();
+            if (!quit_at_us_) quit_at_us_ = now_us();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A release the window never sees must not leave a button held.
+                    if (buttons_) {
+                        buttons_ = 0;
+                        pc.host_mouse_buttons(0);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    force_redraw_ = true;
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN: handle_key(pc, ev, true); break;
+        case SDL_KEYUP: handle_key(pc, ev, false); break;
+        case SDL_TEXTINPUT:
+            if (swallow_text_) {
+                swallow_text_ = false;
+                break;
+            }
+            for (char c : utf8_to_cp437(ev.text.text)) pc.host_key(uint8_t(c));
+            break;
+        case SDL_MOUSEMOTION:
+            handle_pointer(pc, ev.motion.x, ev.motion.y, ev.motion.xrel, ev.motion.yrel);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            uint8_t bit = ev.button.button == SDL_BUTTON_LEFT    ? 1
+                          : ev.button.button == SDL_BUTTON_RIGHT ? 2
+                          : ev.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                  : 0;
+            if (!bit) break;
+            handle_pointer(pc, ev.button.x, ev.button.y, 0, 0);
+            buttons_ = ev.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+            pc.host_mouse_buttons(buttons_);
+            break;
+        }
+    }
+}
+
+void SdlHost::handle_key(EmulatedPC& pc, const SDL_Event& ev, bool down) {
+    const SDL_Keysym& k = ev.key.keysym;
+    if (uint8_t scan = pc_scan_code(k.scancode)) pc.host_scan_code(down ? scan : uint8_t(scan | 0x80));
+    if (down && !ev.key.repeat &&
+        (k.sym == SDLK_INSERT || (k.sym == SDLK_KP_0 && !(k.mod & KMOD_NUM))))
+        insert_ = !insert_;
+    pc.host_shift_flags(bios_shift_flags(k.mod, insert_));
+    if (!down) return;
+
+    swallow_text_ = false;
+    const KeyAction a = map_key(k.sym, k.mod);
+    switch (a.kind) {
+        case KeyAction::Code: pc.host_key(a.value); break;
+        case KeyAction::Extended: pc.host_extended_key(a.value); break;
+        case KeyAction::ToggleAspect:
+            if (!ev.key.repeat) toggle_tall_pixels();
+            break;
+        case KeyAction::ToggleFullscreen:
+            if (!ev.key.repeat) toggle_fullscreen();
+            break;
+        case KeyAction::None: {
+            // Alt or Ctrl with a printable key gives nothing; both together
+            // are AltGr on some systems, whose characters do arrive.
+            const bool alt = k.mod & KMOD_ALT, ctrl = k.mod & KMOD_CTRL;
+            if (alt != ctrl) swallow_text_ = true;
+            return;
+        }
+    }
+    swallow_text_ = true;  // some systems also send the key's text
+}
+
+void SdlHost::handle_pointer(EmulatedPC& pc, int wx, int wy, int xrel, int yrel) {
+    double sx, sy;
+    output_scale(sx, sy);
+    const ViewRect v = view();
+    int16_t x, y;
+    output_to_driver(v, (wx + 0.5) * sx, (wy + 0.5) * sy, x, y);
+    if (v.w > 0 && v.h > 0 && (xrel || yrel)) {
+        // Two mickeys per screen pixel on both axes.
+        mickey_x_ += xrel * sx * (2.0 * screen_width) / v.w;
+        mickey_y_ += yrel * sy * (2.0 * screen_height) / v.h;
+        const int dx = int(mickey_x_), dy = int(mickey_y_);
+        mickey_x_ -= dx;
+        mickey_y_ -= dy;
+        if (dx || dy) pc.host_mouse_motion(int16_t(dx), int16_t(dy));
+    }
+    if (x != pc.mouse_x() || y != pc.mouse_y()) pc.host_mouse_move_to(x, y);
+}
+
+}  // namespace platform
