@@ -17,15 +17,24 @@ void update_pattern() {
     const int16_t xoff = static_cast<int16_t>(xgridsize - (pattern_x % xgridsize));
     const int16_t yoff = static_cast<int16_t>(ygridsize - (pattern_y % ygridsize));
 
-    erase(static_cast<int16_t>(maxmenux + 1), 0, 218, static_cast<int16_t>(maxmenuy - 1), xoff, yoff,
-          picture);
+    // Titles reaching past column 217 leave nothing to tile right of them; a
+    // reversed rectangle would tile over the titles and the strip instead.
+    if (maxmenux + 1 <= 218)
+        erase(static_cast<int16_t>(maxmenux + 1), 0, 218, static_cast<int16_t>(maxmenuy - 1), xoff, yoff,
+              picture);
     erase(220, 0, 300, 4, xoff, yoff, picture);
     erase(0, gridy, static_cast<int16_t>(gridx - 1), static_cast<int16_t>(maxgy - 1), xoff, yoff, picture);
-    erase(0, maxmenuy, maxgx, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
+    // Only a 213-pixel grid without lines reaches column 220, the strip's frame.
+    const int16_t left_of_strip = maxgx < 219 ? maxgx : 219;
+    erase(0, maxmenuy, left_of_strip, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
     erase(maxgx, 86, 319, maxgy, xoff, yoff, picture);
     erase(0, maxgy, 319, 199, xoff, yoff, picture);
     erase(301, 0, 319, 86, xoff, yoff, picture);
-    erase(maxgx, 0, 219, 86, xoff, yoff, picture);
+    // A grid frame ending at column 219 leaves only that column above the grid.
+    if (maxgx <= 219)
+        erase(maxgx, 0, 219, 86, xoff, yoff, picture);
+    else
+        erase(219, 0, 219, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
 
     platform::release(picture);
 }
