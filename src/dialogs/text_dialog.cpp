@@ -1,0 +1,202 @@
+// The text entry dialog: a title, a one-line edit field and a row of buttons.
+#include <cstdarg>
+#include <cstring>
+
+#include "device/device.h"
+#include "dialogs/dialog_box.h"
+#include "dialogs/dialogs.h"
+#include "graphics/graphics.h"
+#include "platform/alloc.h"
+
+namespace {
+constexpr int16_t maxstringlength = 1024;
+constexpr uint8_t enter_key = 13, escape_key = 27, backspace_key = 8;
+constexpr uint8_t home_scan = 71, left_scan = 75, right_scan = 77, end_scan = 79, insert_scan = 82,
+                  delete_scan = 83;
+constexpr uint8_t black = 0, white = 15, yellow = 14, dark_grey = 18, light_grey = 22;
+constexpr int8_t copy_mode = 0, xor_mode = 1;
+
+// Kept until the next call: callers read the text after the box is gone.
+char returnval[maxstringlength];
+
+// What *buttonused gets when the dialog can't run: never 0, so no caller
+// takes the empty text for an answer.
+int8_t no_answer(int8_t numbuttons) { return numbuttons > 0 ? numbuttons : 1; }
+
+struct Field {
+    int16_t stringlength = 0;
+    int16_t coffset = 0;  // cursor counted from the end of the text
+    int16_t doffset = 0;  // first character shown
+    int16_t displaywidth = 0;
+    uint8_t insertmode = 1;
+    int16_t textx1 = 0, texty = 0;
+    char* drawstring = nullptr;
+
+    int16_t cursor() const { return int16_t(stringlength + coffset); }
+
+    // A bar in insert mode, a block of F - 1 pixels in overwrite mode.
+    void mark(uint8_t colour, int8_t mode) const {
+        const int16_t f = xfontsize, g = yfontsize;
+        int16_t xc = int16_t(textx1 + f * (cursor() - doffset));
+        box(xc, texty, int16_t(xc + (f - 2) * (1 - insertmode)), int16_t(texty + g - 1), colour, mode);
+    }
+
+    void remove_at(int16_t index) {
+        std::memmove(returnval + index, returnval + index + 1, size_t(stringlength - index - 1));
+        stringlength = int16_t(stringlength - 1);
+        returnval[stringlength] = 0;
+    }
+
+    void type(uint8_t k) {
+        if (stringlength >= maxstringlength - 1) return;
+        int16_t c = cursor();
+        if (insertmode) {
+            std::memmove(returnval + c + 1, returnval + c, size_t(stringlength - c));
+            returnval[c] = char(k);
+            stringlength = int16_t(stringlength + 1);
+        } else {
+            returnval[c] = char(k);
+            if (coffset == 0)
+                stringlength = int16_t(stringlength + 1);
+            else
+                coffset = int16_t(coffset + 1);
+        }
+    }
+
+    void extended(uint8_t scan) {
+        switch (scan) {
+        case home_scan: coffset = int16_t(-stringlength); break;
+        case left_scan:
+            if (cursor() > 0) coffset = int16_t(coffset - 1);
+            break;
+        case right_scan:
+            if (coffset < 0) coffset = int16_t(coffset + 1);
+            break;
+        case end_scan: coffset = 0; break;
+        case insert_scan: insertmode = uint8_t(1 - insertmode); break;
+        case delete_scan:
+            if (coffset < 0) {
+                remove_at(cursor());
+                coffset = int16_t(coffset + 1);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    // Scrolls so the cursor stays visible, then repaints every cell.
+    void update() {
+        int16_t c = cursor();
+        int16_t a = int16_t(1 - insertmode);
+        if (doffset + displaywidth - a < c) doffset = int16_t(c - displaywidth + a);
+        if (c < doffset) doffset = c;
+        for (int16_t i = 0; i < displaywidth; ++i) {
+            int16_t index = int16_t(doffset + i);
+            drawstring[i] = index < stringlength ? returnval[index] : ' ';
+        }
+        drawstring[displaywidth] = 0;
+        showmouse(0);
+        drawtext(textx1, texty, drawstring, white, copy_mode);
+        mark(yellow, xor_mode);
+        showmouse(1);
+    }
+};
+}  // namespace
+
+char* taketext(const char* title, int8_t* buttonused, int8_t numbuttons, ...) {
+    va_list args;
+    va_start(args, numbuttons);
+    dialog_box::ButtonList buttons = dialog_box::read_buttons(numbuttons, args);
+    va_end(args);
+    if (!buttons.complete) {
+        dialog_box::release_buttons(buttons);
+        std::memset(returnval, 0, sizeof returnval);
+        *buttonused = no_answer(numbuttons);
+        return returnval;
+    }
+
+    const int16_t f = xfontsize, g = yfontsize;
+    const int16_t buttonswidth = dialog_box::buttons_width(buttons);
+    const int16_t titlewidth = dialog_box::title_width(title);
+    const int16_t boxwidth = buttonswidth > titlewidth ? buttonswidth : titlewidth;
+    const int16_t boxx1 = int16_t(160 - boxwidth / 2);
+    const int16_t boxx2 = int16_t(boxx1 + boxwidth - 1);
+    const bool has_buttons = buttons.count > 0;
+    const int16_t boxy1 = int16_t(has_buttons ? 100 - 3 * g : 100 - 2 * g);
+    const int16_t boxy2 = int16_t(boxy1 + (has_buttons ? 6 * g : 4 * g) - 1);
+
+    uint8_t* underbox = dialog_box::save_under(boxx1, boxy1, boxx2, boxy2);
+    if (!underbox) {
+        dialog_box::release_buttons(buttons);
+        std::memset(returnval, 0, sizeof returnval);
+        *buttonused = no_answer(numbuttons);
+        return returnval;
+    }
+    dialog_box::raised_frame(boxx1, boxy1, boxx2, boxy2);
+    dialog_box::lay_out_and_draw_buttons(buttons, boxy2);
+    dialog_box::draw_title(title, boxy1);
+
+    Field field;
+    int16_t w = int16_t((boxx2 - boxx1) - 2 * f);
+    w = int16_t(w - w % f);
+    field.textx1 = int16_t(160 - w / 2);
+    const int16_t textx2 = int16_t(field.textx1 + w);
+    field.displaywidth = int16_t(w < 0 ? 0 : w / f);  // a 1-pixel font can leave w at -1
+    field.drawstring = static_cast<char*>(platform::allocate(size_t(field.displaywidth) + 1));
+    const int16_t bottom = has_buttons ? buttons.table[0].y1 : boxy2;
+    field.texty = int16_t(bottom - 1.5 * g);
+
+    // The sunken well: dark top and left, light bottom and right, black inside.
+    const int16_t textx1 = field.textx1, texty = field.texty;
+    box(int16_t(textx1 - 2), int16_t(texty - 2), int16_t(textx2 + 1), int16_t(texty + g + 1), dark_grey, copy_mode);
+    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 2), int16_t(texty + g + 2), light_grey, copy_mode);
+    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 1), int16_t(texty + g + 1), black, copy_mode);
+    showmouse(1);
+    // Only now: the title may be the previous call's text.
+    std::memset(returnval, 0, sizeof returnval);
+
+    bool ended = false;
+    if (!field.drawstring) *buttonused = no_answer(numbuttons);
+    while (!ended && field.drawstring) {
+        if (kbhit()) {
+            field.mark(black, copy_mode);
+            uint8_t k = getch();
+            int8_t b = dialog_box::button_with_key(buttons, k);
+            if (b >= 0) {
+                *buttonused = b;
+                ended = true;
+            } else if (k == 0) {
+                field.extended(getch());  // a scan code never chooses a button
+            } else if (k == backspace_key) {
+                if (field.cursor() > 0) field.remove_at(int16_t(field.cursor() - 1));
+            } else if (k == enter_key) {
+                *buttonused = 0;
+                ended = true;
+            } else if (k >= 32 && k <= 126) {
+                field.type(k);
+            }
+            field.update();
+        }
+        if (buttonpressed()) {
+            int16_t x = mousex();
+            int16_t y = mousey();
+            int8_t b = dialog_box::button_at(buttons, x, y);
+            if (b >= 0) {
+                *buttonused = b;
+                ended = true;
+            }
+        }
+        if (!ended && quit_requested()) {
+            // The window is gone: end as Escape would, so the program can end.
+            int8_t b = dialog_box::button_with_key(buttons, escape_key);
+            *buttonused = b >= 0 ? b : no_answer(numbuttons);
+            ended = true;
+        }
+    }
+
+    showmouse(0);
+    dialog_box::restore_under(boxx1, boxy1, boxx2, boxy2, underbox);
+    dialog_box::release_buttons(buttons);
+    platform::release(field.drawstring);
+    return returnval;
+}

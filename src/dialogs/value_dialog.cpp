@@ -1,0 +1,137 @@
+// The value dialog: a number in a well, stepped by mouse motion or the
+// arrow keys, wrapping at the ends of its range.
+#include <cstdio>
+#include <cstring>
+
+#include "device/device.h"
+#include "dialogs/dialog_box.h"
+#include "dialogs/dialogs.h"
+#include "graphics/graphics.h"
+
+namespace {
+constexpr int16_t motion_threshold = 10;  // mickeys collected before a step
+constexpr uint8_t escape_key = 27, enter_key = 13, space_key = 32;
+constexpr uint8_t up_scan = 72, down_scan = 80, left_scan = 75, right_scan = 77;
+constexpr uint8_t black = 0, white = 15, dark_grey = 18, middle_grey = 20, light_grey = 22;
+constexpr int8_t copy_mode = 0, outline_mode = 4, transparent_mode = 4;
+
+struct Number {
+    int16_t val, min, max;
+    int16_t nx1, ny1, nx2, ny2;
+
+    void show() const {
+        char text[8];
+        std::snprintf(text, sizeof text, "%d", int(val));
+        drawtext(nx1, ny1, text, white, copy_mode);
+    }
+    void clear() const {
+        box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 2), int16_t(ny2 + 2), black, copy_mode);
+    }
+    // Compared before the 16-bit sum is formed, so a range ending at 32767
+    // (or starting at -32768) wraps to its other end instead of overflowing.
+    void step_up() {
+        clear();
+        val = int32_t(val) + 1 > max ? min : int16_t(val + 1);
+        show();
+    }
+    void step_down() {
+        clear();
+        val = int32_t(val) - 1 < min ? max : int16_t(val - 1);
+        show();
+    }
+};
+}  // namespace
+
+void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
+    const int16_t f = xfontsize, g = yfontsize;
+    const int16_t textwidth = int16_t(f * dialog_box::text_length(title));
+    int16_t mdx = 0, mdy = 0;
+    const int16_t tx = int16_t(160 - textwidth / 2);
+    const int16_t ty = int16_t(100 - 2 * g);
+    const int16_t bx1 = int16_t(tx - 10), bx2 = int16_t(tx + textwidth + 10);
+    const int16_t by1 = int16_t(ty - 2), by2 = int16_t(by1 + 4 * g);
+    Number number;
+    number.val = *value;
+    number.nx1 = int16_t((bx1 + bx2) / 2 - 2 * f);
+    number.nx2 = int16_t(number.nx1 + 4 * f);
+    number.ny1 = int16_t(ty + g + 4);
+    number.ny2 = int16_t(number.ny1 + g);
+    if (max < min) {
+        int16_t t = min;
+        min = max;
+        max = t;
+    }
+    number.min = min;
+    number.max = max;
+
+    showmouse(0);
+    uint8_t* underbox = dialog_box::save_under(bx1, by1, bx2, by2);
+    if (!underbox) {
+        showmouse(1);
+        return;
+    }
+    // A raised panel, dark edge drawn first.
+    box(int16_t(bx1 + 1), int16_t(by1 + 1), bx2, by2, dark_grey, outline_mode);
+    box(bx1, by1, int16_t(bx2 - 1), int16_t(by2 - 1), light_grey, outline_mode);
+    box(int16_t(bx1 + 1), int16_t(by1 + 1), int16_t(bx2 - 1), int16_t(by2 - 1), middle_grey, copy_mode);
+    drawtext(tx, ty, title, white, transparent_mode);
+    // The sunken well, four cells wide.
+    const int16_t nx1 = number.nx1, ny1 = number.ny1, nx2 = number.nx2, ny2 = number.ny2;
+    box(int16_t(nx1 - 3), int16_t(ny1 - 3), int16_t(nx2 + 2), int16_t(ny2 + 2), dark_grey, outline_mode);
+    box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 3), int16_t(ny2 + 3), light_grey, outline_mode);
+    number.clear();
+    number.show();
+
+    // The click that opened the dialog must not close it.
+    while (buttonpressed() && !quit_requested()) {
+    }
+
+    bool fini = false;
+    while (!fini) {
+        bool held;
+        do {
+            readmousediff();
+            mdx = int16_t(mdx + mousediff.deltax);
+            mdy = int16_t(mdy + mousediff.deltay);
+            // Right or up is tested first, so a diagonal steps up.
+            if (mdx > motion_threshold || mdy < -motion_threshold) {
+                mdx = mdy = 0;
+                number.step_up();
+            } else if (mdx < -motion_threshold || mdy > motion_threshold) {
+                mdx = mdy = 0;
+                number.step_down();
+            }
+            // A click keeps the number; dragging on goes on stepping it.
+            held = buttonpressed() != 0;
+            if (held) {
+                *value = number.val;
+                fini = true;
+            }
+        } while (held && !quit_requested());
+
+        if (kbhit()) {
+            switch (getch()) {
+            case escape_key: fini = true; break;
+            case enter_key:
+            case space_key:
+                *value = number.val;
+                fini = true;
+                break;
+            case 0:
+                switch (getch()) {
+                case up_scan:
+                case right_scan: number.step_up(); break;
+                case down_scan:
+                case left_scan: number.step_down(); break;
+                default: break;
+                }
+                break;
+            default: break;
+            }
+        }
+        if (quit_requested()) fini = true;  // the window is gone: as Escape
+    }
+
+    dialog_box::restore_under(bx1, by1, bx2, by2, underbox);
+    showmouse(1);
+}
