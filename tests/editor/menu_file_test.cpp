@@ -9,7 +9,7 @@
 namespace {
 
 struct MenuFile : ::testing::Test {
-    RunFolder folder{{}};
+    RunFolder folder{std::vector<std::string>{}};
     int16_t count = -99;
     // Two guard slots past the four the table holds.
     int16_t lengths[6] = {-7, -7, -7, -7, -7, -7};
