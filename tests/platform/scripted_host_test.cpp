@@ -125,5 +125,10 @@ TEST(ScriptedHost, WritesTheFrameThroughTheDac) {
     EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
     std::fclose(f);
     EXPECT_EQ(sig[1], 'P');
-    EXPECT_TRUE(host.write_png("scripted_host_frame.png"));
+    std::string own = "test-frames/ScriptedHost.write_png.png";
+    ASSERT_TRUE(host.write_png(own));
+    FILE* g = std::fopen(own.c_str(), "rb");
+    ASSERT_NE(g, nullptr);
+    std::fclose(g);
+    EXPECT_FALSE(host.write_png("no-such-folder/frame.png"));
 }
