@@ -36,6 +36,10 @@ void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int8_t 
         return;
     }
     if (mode == COPY_MODE) {
+        if (x1 == 0 && x2 == 319) {  // whole rows lie end to end: one block
+            std::memset(row_start(y1), c, size_t(y2 - y1 + 1) * 320);
+            return;
+        }
         for (int16_t y = y1; y <= y2; ++y) std::memset(row_start(y) + x1, c, width);
         return;
     }
