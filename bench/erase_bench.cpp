@@ -1,0 +1,45 @@
+// Tiling the whole screen against a plain copy of the same number of bytes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "graphics/graphics.h"
+
+namespace {
+
+std::vector<uint8_t> tile(int w, int h) {
+    std::vector<uint8_t> pic{uint8_t(w), uint8_t(h)};
+    for (int i = 0; i < w * h; ++i) pic.push_back(uint8_t(i * 7 + 1));
+    return pic;
+}
+
+template <class F>
+double seconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void erase_full_screen(benchmark::State& state) {
+    const auto pic = tile(int(state.range(0)), int(state.range(1)));
+    std::vector<uint8_t> frame(64000), source(64000, 3);
+    uint8_t* saved = vmem;
+    vmem = frame.data();
+    double erase_time = 0, copy_time = 0;
+    for (auto _ : state) {
+        erase_time += seconds([&] { erase(0, 0, 319, 199, 5, 3, pic.data()); });
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+        copy_time += seconds([&] { std::memcpy(frame.data(), source.data(), 64000); });
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    vmem = saved;
+    state.counters["ratio"] = copy_time > 0 ? erase_time / copy_time : 0;
+}
+
+}  // namespace
+
+BENCHMARK(erase_full_screen)->Args({24, 20})->Args({7, 3});
