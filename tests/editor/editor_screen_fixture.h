@@ -14,7 +14,7 @@
 #include "platform/scripted_host.h"
 
 class EditorScreen : public ::testing::Test {
-protected:
+public:
     platform::ScriptedHost host;
 
     void SetUp() override {
@@ -35,6 +35,14 @@ protected:
         apply_scale_rule();
         for (int y = 0; y < ygridsize; ++y)
             for (int x = 0; x < xgridsize; ++x) put_pattern(x, y, uint8_t(rows[y][x] - '0'));
+        draw_grid();
+        update_grid();
+    }
+
+    // Fills the pattern of the current size with one colour and shows it.
+    static void fill_pattern(uint8_t c) {
+        for (int y = 0; y < ygridsize; ++y)
+            for (int x = 0; x < xgridsize; ++x) put_pattern(x, y, c);
         draw_grid();
         update_grid();
     }
