@@ -68,6 +68,10 @@ TEST_F(RotatedErase, QuarterTurnInSinglePrecision) {
     // k-th pixel below it the one k places further left in that row.
     EXPECT_EQ(at(160, 100), pixel_of(p, 10, 2));
     for (int k = 1; k <= 63; ++k) ASSERT_EQ(at(160, 100 + k), pixel_of(p, (10 - k + 150) % 150, 2)) << k;
+    // The sine is 63/64, not 1: the 64th pixel repeats the 63rd, and the
+    // pixel right of the centre stays in the centre's tile pixel.
+    EXPECT_EQ(at(160, 164), at(160, 163));
+    EXPECT_EQ(at(161, 100), pixel_of(p, 10, 2));
 }
 
 TEST_F(RotatedErase, ScaleMagnifiesTheTiling) {
