@@ -1,0 +1,80 @@
+// The editor's redraws against plain copies of the screen in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "editor/editor.h"
+#include "graphics/graphics.h"
+#include "platform/emulated_pc.h"
+
+namespace {
+
+template <class F>
+double seconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void start_editor(int16_t w, int16_t h) {
+    reset_editor_state();
+    platform::pc().set_mode(0x13);
+    xgridsize = w;
+    ygridsize = h;
+    apply_scale_rule();
+    maxmenux = 60;
+    maxmenuy = 12;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) putpixel(int16_t(220 + x), int16_t(95 + y), uint8_t(x * 5 + y * 3), 0);
+    draw_grid();
+    update_grid();
+}
+
+// Times `work` and a 64000-byte memcpy alternately; reports work / memcpy.
+template <class F>
+void against_memcpy(benchmark::State& state, F&& work) {
+    std::vector<uint8_t> frame(64000), source(64000, 3);
+    double work_time = 0, copy_time = 0;
+    for (auto _ : state) {
+        work_time += seconds(work);
+        benchmark::ClobberMemory();
+        copy_time += seconds([&] { std::memcpy(frame.data(), source.data(), 64000); });
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ratio"] = copy_time > 0 ? work_time / copy_time : 0;
+}
+
+void update_pattern_vs_memcpy(benchmark::State& state) {
+    start_editor(int16_t(state.range(0)), int16_t(state.range(1)));
+    against_memcpy(state, [] { update_pattern(); });
+}
+
+// What one pencil dab costs: cell box, pixel and the whole background.
+void pencil_pass_vs_memcpy(benchmark::State& state) {
+    start_editor(24, 20);
+    int16_t n = 0;
+    against_memcpy(state, [&] {
+        handle_pencil(int16_t(n % 24), int16_t(n / 24 % 20));
+        ++n;
+    });
+}
+
+void spill_and_grid_100_vs_memcpy(benchmark::State& state) {
+    start_editor(100, 100);
+    box(220, 95, 319, 194, 1, 0);  // one area: every spill refills all 10000 pixels
+    uint8_t c = 2;
+    against_memcpy(state, [&] {
+        spill(220, 95, c);
+        update_grid();
+        c = c == 2 ? 1 : 2;
+    });
+}
+
+}  // namespace
+
+BENCHMARK(update_pattern_vs_memcpy)->Args({24, 20})->Args({7, 3});
+BENCHMARK(pencil_pass_vs_memcpy);
+BENCHMARK(spill_and_grid_100_vs_memcpy);
