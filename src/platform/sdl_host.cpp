@@ -15,12 +15,19 @@ namespace platform {
 
 namespace {
 
-// Renderer choice, measured under Xvfb with a scripted pointer (figures in
-// the commit that made it): filled in by measure_renderers.
+// Renderer choice, measured with tools/measure_renderers.sh (Xvfb 1920x1080,
+// window at 5x, xdotool moving the pointer and drawing with the button held;
+// CPU ms per second, program + X server):
+//   software, no OpenGL probe: idle 3 + 0, pointer moving 144 + 197,
+//     drawing 944 + 181, 1 thread, 16.7 MB resident
+//   software with SDL's OpenGL probe for the window surface: idle 3 + 0,
+//     moving 907 + 149, drawing 1612 + 153, 32 threads, 123 MB
+//   opengl: idle 3 + 0, moving 651 + 156, drawing 1515 + 148, 32 threads, 110 MB
+// Drawing is a busy poll by design (held buttons never sleep). The software
+// renderer wins everywhere, and only without SDL's OpenGL probe.
 constexpr bool prefer_software_renderer = true;
 
 constexpr uint64_t idle_wait_ms = 30;         // longest sleep of an idle poll
-constexpr uint64_t recent_event_us = 100000;  // input this fresh keeps polls awake
 constexpr uint64_t quit_grace_us = 500000;    // a modal dialog ignoring the close
 
 }  // namespace
@@ -45,6 +52,7 @@ void SdlHost::close() {
 bool SdlHost::open(const char* title) {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (prefer_software_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing the window must reach the editor as a quit, even in fullscreen.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -220,11 +228,10 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
         handle(pc, ev);
         any = true;
     }
-    if (any) last_event_us_ = now;
     present_if_due(pc, now);
-    if (!may_block || any || now - last_event_us_ < recent_event_us || pc.mouse_buttons() != 0 ||
-        quit_at_us_)
-        return;
+    // Only a poll that found nothing new sleeps; the wait ends at the next
+    // event, so sleeping adds no delay to input.
+    if (!may_block || any || pc.mouse_buttons() != 0 || quit_at_us_) return;
 
     // Idle: sleep in the event wait, but wake for a frame still to be shown.
     uint64_t wait_ms = idle_wait_ms;
@@ -235,7 +242,6 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
     if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, int(wait_ms))) {
         handle(pc, ev);
         while (SDL_PollEvent(&ev)) handle(pc, ev);
-        last_event_us_ = now_us();
     }
     present_if_due(pc, now_us());
 }

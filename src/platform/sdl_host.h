@@ -80,7 +80,6 @@ private:
     uint64_t last_present_us_ = 0;
     uint64_t frames_ = 0;
 
-    uint64_t last_event_us_ = 0;
     uint64_t quit_at_us_ = 0;
     uint8_t buttons_ = 0;
     bool insert_ = false;
