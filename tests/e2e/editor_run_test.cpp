@@ -8,6 +8,7 @@
 
 #include "e2e/editor_screen.h"
 #include "e2e/run_folder.h"
+#include "e2e/script_steps.h"
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
@@ -115,7 +116,7 @@ TEST_F(EditorRun, WithoutRoomForTheMenuSaveUnderNothingIsTouched) {
 TEST_F(EditorRun, WithoutAMenuFileTheGridAndKeysStillWork) {
     RunFolder no_menus({"6X6.BLF"});
     ::testing::internal::CaptureStderr();
-    host.click(strip_x(40), strip_y(40)).key(27);
+    tap(host, strip_x(40), strip_y(40)).key(27);
     ASSERT_TRUE(run()) << host.error();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("MOSAK.MNU"), std::string::npos);
@@ -129,14 +130,14 @@ TEST_F(EditorRun, WithoutAMenuFileTheGridAndKeysStillWork) {
 TEST_F(EditorRun, MenuOpensStaysOnItsTitleAndClosesOnAClickThatStillDraws) {
     Frame open = editor_screen::startup_frame();
     editor_screen::add_menu_box(open, 33, 6, {6, 10, 8, 4, 8, 9, 5, 7, 9, 7});
-    host.click(40, 5).then([&] {
+    tap(host, 40, 5).then([&] {
         EXPECT_TRUE(screen_is(open));
         EXPECT_TRUE(editor_screen::has_text(36, 9, 71, 14));  // "Pencil"
         EXPECT_EQ(pc().mouse_hide_counter(), 0);
         EXPECT_TRUE(host_png("tools-menu"));
     });
-    host.click(50, 3).then([&] { EXPECT_TRUE(screen_is(open)); });  // its own title, above the box
-    host.click(cell_x(20), cell_y(15)).then([] {
+    tap(host, 50, 3).then([&] { EXPECT_TRUE(screen_is(open)); });  // its own title, above the box
+    tap(host, cell_x(20), cell_y(15)).then([] {
         Frame drawn = editor_screen::startup_frame();
         drawn.fill(6 + 8 * 20, 16 + 8 * 15, 12 + 8 * 20, 22 + 8 * 15, 15);
         // The background is tiled now; the grid, bar and strip are as before.
@@ -158,14 +159,14 @@ TEST_F(EditorRun, MenuOpensStaysOnItsTitleAndClosesOnAClickThatStillDraws) {
 TEST_F(EditorRun, ClickOnAnotherTitleSwitchesMenus) {
     Frame grid_open = editor_screen::startup_frame();
     editor_screen::add_menu_box(grid_open, 69, 6, {9, 11, 11, 13});
-    host.click(10, 5).click(75, 5).then([&] { EXPECT_TRUE(screen_is(grid_open)); });
-    host.click(300, 150).then([] { EXPECT_TRUE(screen_is(editor_screen::startup_frame())); });
+    tap(tap(host, 10, 5), 75, 5).then([&] { EXPECT_TRUE(screen_is(grid_open)); });
+    tap(host, 300, 150).then([] { EXPECT_TRUE(screen_is(editor_screen::startup_frame())); });
     host.key(27);
     ASSERT_TRUE(run()) << host.error();
 }
 
 TEST_F(EditorRun, ExitFromTheMenuEndsTheRun) {
-    host.click(10, 5).click(20, entry_y(6));  // File, Exit
+    tap(tap(host, 10, 5), 20, entry_y(6));  // File, Exit
     ASSERT_TRUE(run()) << host.error();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(pc().mode(), platform::text_mode);
@@ -175,18 +176,18 @@ TEST_F(EditorRun, MarginOfABoxPicksTheTitleText) {
     // A title at the very end of the file keeps no line feed, so it reads
     // "Exit"; with no entries its box is 6 x 6 and every click in it picks 0.
     folder.write("MOSAK.MNU", "2\nFile\n1\nExit\nExit");
-    host.click(40, 5).then([] {
+    tap(host, 40, 5).then([] {
         Frame open = editor_screen::startup_frame({5, 4});
         editor_screen::add_menu_box(open, 33, 6, {});
         EXPECT_TRUE(screen_is(open));
     });
-    host.click(35, 8);
+    tap(host, 35, 8);
     ASSERT_TRUE(run()) << host.error();
     EXPECT_EQ(status, 0);
 }
 
 TEST_F(EditorRun, TopMarginOfAnEntryBoxDoesNothing) {
-    host.click(10, 5).click(20, 7).then([] {
+    tap(tap(host, 10, 5), 20, 7).then([] {
         EXPECT_TRUE(screen_is(editor_screen::startup_frame()));
         EXPECT_EQ(done, 0);
     });
@@ -204,7 +205,7 @@ TEST_F(EditorRun, ArrowKeysStepTheColourAndWrap) {
     const ColourKey cases[] = {{0, 75, 255}, {255, 77, 0}, {3, 72, 243},
                                {250, 80, 10}, {15, 77, 16}, {40, 59, 40}};
     for (const ColourKey& c : cases) {
-        host.click(strip_x(c.from), strip_y(c.from)).extended(c.scan).wait_ms(5).then([c] {
+        tap(host, strip_x(c.from), strip_y(c.from)).extended(c.scan).wait_ms(5).then([c] {
             EXPECT_EQ(colour, c.to) << int(c.from) << " key " << int(c.scan);
             Frame expected = editor_screen::startup_frame();
             editor_screen::add_palette_strip(expected, c.to);
@@ -222,7 +223,7 @@ TEST_F(EditorRun, StripClicksSelectTheCellUnderThePointer) {
     const Case cases[] = {{220, 5, 0}, {299, 84, 255}, {300, 50, 255}, {250, 85, 255},
                           {224, 9, 0}, {225, 10, 17}};
     for (const Case& c : cases)
-        host.click(c.x, c.y).then([c] { EXPECT_EQ(colour, c.colour) << c.x << "," << c.y; });
+        tap(host, c.x, c.y).then([c] { EXPECT_EQ(colour, c.colour) << c.x << "," << c.y; });
     host.key(27);
     ASSERT_TRUE(run()) << host.error();
 }
@@ -240,7 +241,7 @@ TEST_F(EditorRun, DraggingAcrossTheStripMovesTheSelection) {
 }
 
 TEST_F(EditorRun, HeldPencilDrawsInEveryCellEntered) {
-    host.click(strip_x(3), strip_y(3));
+    tap(host, strip_x(3), strip_y(3));
     host.move(cell_x(0), cell_y(0)).press();
     host.move(cell_x(0) + 2, cell_y(0) + 1).wait_ms(10);
     host.move(cell_x(1), cell_y(0)).wait_ms(10).move(cell_x(1), cell_y(1)).wait_ms(10);
@@ -264,8 +265,8 @@ TEST_F(EditorRun, EscapeWithAButtonHeldStillActsThatPass) {
 }
 
 TEST_F(EditorRun, TabPicksThePatternColourUnderThePointer) {
-    host.click(strip_x(99), strip_y(99)).click(cell_x(5), cell_y(6));
-    host.click(strip_x(7), strip_y(7));
+    tap(tap(host, strip_x(99), strip_y(99)), cell_x(5), cell_y(6));
+    tap(host, strip_x(7), strip_y(7));
     host.move(cell_x(5) + 3, cell_y(6) - 3).key(9).wait_ms(5).then([] {
         EXPECT_EQ(colour, 99);
         EXPECT_EQ(pixel(220 + 5 * 3 + 5, 5 + 5 * 6), 15);  // cell 99's outline
@@ -287,7 +288,7 @@ TEST_F(EditorRun, ClosingTheWindowEndsTheRun) {
 
 TEST_F(EditorRun, RunsAgainFromTheStartingState) {
     const long live = platform::blocks_live();
-    host.click(strip_x(50), strip_y(50)).key(27);
+    tap(host, strip_x(50), strip_y(50)).key(27);
     ASSERT_TRUE(run()) << host.error();
     platform::ScriptedHost again;
     again.wait_ms(5).then([] {
