@@ -4,6 +4,7 @@
 #include "device/device.h"
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "editor/pattern_files.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -67,6 +68,16 @@ void load_palette() {
     }
 }
 
+void save_as() {
+    int8_t c = 0;
+    showmouse(0);
+    const bool named = take_picture_name(
+        taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27));
+    if (!named && c == 0) report_unsavable();
+    showmouse(1);
+    if (picname[0] != '\0' && c == 0) save_picture(picname);
+}
+
 struct command {
     const char* name;
     void (*action)();
@@ -74,10 +85,10 @@ struct command {
 
 // Compared in this order; the first name equal to the entry acts.
 const command commands[] = {
-    {"Save as...", [] {}},  // pattern files: not built yet
-    {"Save", [] {}},        // pattern files: not built yet
-    {"Resize Grid", [] {}}, // grid resizing: not built yet
-    {"Load", [] {}},        // pattern files: not built yet
+    {"Save as...", save_as},
+    {"Save", [] { save_picture(picname); }},
+    {"Resize Grid", resize_grid},
+    {"Load", load_picture},
     {"New", new_pattern},
     {"Exit", [] { done = 1; }},
     {"Show Grid", toggle_grid},
@@ -91,7 +102,7 @@ const command commands[] = {
     {"Replace", [] { select_tool(REPLACE); }},
     {"Highlight", highlight},
     {"Envelop", [] { select_tool(ENVELOP); }},
-    {"Optimize Grid", [] {}},  // grid resizing: not built yet
+    {"Optimize Grid", optimize_grid},
     {"Grid Colour", grid_colour},
     {"Air Speed", air_speed},
     {"Load Palette", load_palette},
