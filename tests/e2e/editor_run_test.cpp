@@ -286,6 +286,18 @@ TEST_F(EditorRun, ClosingTheWindowEndsTheRun) {
     EXPECT_EQ(pc().mode_history().back(), platform::text_mode);
 }
 
+TEST_F(EditorRun, ClosingTheWindowWithAButtonHeldEndsTheRun) {
+    // Held on a title (a release wait), then held on the grid (a cell wait).
+    host.move(10, 5).wait_ms(5).press().wait_ms(20).close_window();
+    ASSERT_TRUE(run()) << host.error();
+    EXPECT_EQ(status, 0);
+
+    platform::ScriptedHost again;
+    again.move(cell_x(2), cell_y(2)).wait_ms(5).press().wait_ms(20).close_window();
+    ASSERT_TRUE(again.run([] { mosak::main(); })) << again.error();
+    EXPECT_EQ(pixel(222, 97), 15);
+}
+
 TEST_F(EditorRun, RunsAgainFromTheStartingState) {
     const long live = platform::blocks_live();
     tap(host, strip_x(50), strip_y(50)).key(27);
