@@ -107,6 +107,7 @@ TEST_F(MenuFile, ShortFileLeavesWhatWasRead) {
         {"3\n", 0, -7},
         {"3\nFile\n", 1, 0},
         {"3\nFile\n5\nNew\nLoad\n", 1, 2},
+        {"1\nFile\n3\nNew\n\x1aLoad\nSave\n", 1, 1},  // Ctrl-Z ends a text file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
