@@ -176,6 +176,7 @@ void SdlHost::present(EmulatedPC& pc) {
     shown_dac_generation_ = pc.dac_generation();
     std::memcpy(shown_vram_, pc.vram, sizeof shown_vram_);
     force_redraw_ = false;
+    last_present_us_ = now_us();
 
     void* pixels = nullptr;
     int pitch = 0;
@@ -209,7 +210,6 @@ void SdlHost::present_if_due(EmulatedPC& pc, uint64_t now) {
     if (now - last_present_us_ < frame_interval_us_) return;
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
     if (!screen_changed(pc)) return;
-    last_present_us_ = now;
     present(pc);
 }
 
@@ -279,7 +279,7 @@ void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {
             for (char c : utf8_to_cp437(ev.text.text)) pc.host_key(uint8_t(c));
             break;
         case SDL_MOUSEMOTION:
-            handle_pointer(pc, ev.motion.x, ev.motion.y, ev.motion.xrel, ev.motion.yrel);
+            handle_pointer(pc, ev.motion.x, ev.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -288,7 +288,7 @@ void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {
                           : ev.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                   : 0;
             if (!bit) break;
-            handle_pointer(pc, ev.button.x, ev.button.y, 0, 0);
+            handle_pointer(pc, ev.button.x, ev.button.y);
             buttons_ = ev.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
             pc.host_mouse_buttons(buttons_);
             break;
@@ -327,22 +327,16 @@ void SdlHost::handle_key(EmulatedPC& pc, const SDL_Event& ev, bool down) {
     swallow_text_ = true;  // some systems also send the key's text
 }
 
-void SdlHost::handle_pointer(EmulatedPC& pc, int wx, int wy, int xrel, int yrel) {
+void SdlHost::handle_pointer(EmulatedPC& pc, int wx, int wy) {
     double sx, sy;
     output_scale(sx, sy);
-    const ViewRect v = view();
     int16_t x, y;
-    output_to_driver(v, (wx + 0.5) * sx, (wy + 0.5) * sy, x, y);
-    if (v.w > 0 && v.h > 0 && (xrel || yrel)) {
-        // Two mickeys per screen pixel on both axes.
-        mickey_x_ += xrel * sx * (2.0 * screen_width) / v.w;
-        mickey_y_ += yrel * sy * (2.0 * screen_height) / v.h;
-        const int dx = int(mickey_x_), dy = int(mickey_y_);
-        mickey_x_ -= dx;
-        mickey_y_ -= dy;
-        if (dx || dy) pc.host_mouse_motion(int16_t(dx), int16_t(dy));
-    }
-    if (x != pc.mouse_x() || y != pc.mouse_y()) pc.host_mouse_move_to(x, y);
+    output_to_driver(view(), (wx + 0.5) * sx, (wy + 0.5) * sy, x, y);
+    // The PC counts mickeys from these positions and applies its ranges.
+    if (x == pointer_x_ && y == pointer_y_) return;
+    pointer_x_ = x;
+    pointer_y_ = y;
+    pc.host_mouse_move_to(x, y);
 }
 
 }  // namespace platform

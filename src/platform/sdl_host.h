@@ -54,7 +54,7 @@ public:
 private:
     void handle(EmulatedPC& pc, const SDL_Event& ev);
     void handle_key(EmulatedPC& pc, const SDL_Event& ev, bool down);
-    void handle_pointer(EmulatedPC& pc, int wx, int wy, int xrel, int yrel);
+    void handle_pointer(EmulatedPC& pc, int wx, int wy);
     bool screen_changed(const EmulatedPC& pc) const;
     void present_if_due(EmulatedPC& pc, uint64_t now);
     void output_scale(double& sx, double& sy) const;
@@ -84,7 +84,7 @@ private:
     uint8_t buttons_ = 0;
     bool insert_ = false;
     bool swallow_text_ = false;
-    double mickey_x_ = 0, mickey_y_ = 0;  // fractions not yet handed on
+    int16_t pointer_x_ = -1, pointer_y_ = -1;  // driver units last handed on
 };
 
 }  // namespace platform
