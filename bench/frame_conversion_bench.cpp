@@ -1,0 +1,44 @@
+// The SDL host's frame conversion (64000 palette indices through the DAC
+// table to 32-bit pixels) against a memcpy of the same 256000 output bytes.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "platform/emulated_pc.h"
+#include "platform/sdl_frame.h"
+
+namespace {
+
+template <class F>
+double seconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void frame_conversion(benchmark::State& state) {
+    using namespace platform;
+    std::vector<uint8_t> indices(video_memory_size);
+    for (int i = 0; i < video_memory_size; i++) indices[i] = uint8_t(i * 7 + i / 320);
+    std::vector<uint32_t> out(video_memory_size), source(video_memory_size, 0x00FF8040u);
+    FrameConverter converter(SDL_PIXELFORMAT_ARGB8888);
+    converter.update_palette(vga_default_palette, 1);
+    const int pitch = screen_width * 4;
+    double convert_time = 0, copy_time = 0;
+    for (auto _ : state) {
+        convert_time += seconds([&] { converter.convert(indices.data(), out.data(), pitch); });
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        copy_time += seconds([&] { std::memcpy(out.data(), source.data(), out.size() * 4); });
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ratio"] = copy_time > 0 ? convert_time / copy_time : 0;
+}
+
+}  // namespace
+
+BENCHMARK(frame_conversion);
