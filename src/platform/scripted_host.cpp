@@ -37,7 +37,10 @@ ScriptedHost& ScriptedHost::then(std::function<void()> check) {
 }
 
 ScriptedHost& ScriptedHost::click(int x, int y, uint8_t buttons) {
-    return move(x, y).press(buttons).wait_ms(click_hold_ms).release().wait_ms(click_hold_ms);
+    // The pointer rests before the press, as a person's does: a program that
+    // reads the position and then the buttons sees the press where it lands.
+    return move(x, y).wait_ms(click_rest_ms).press(buttons).wait_ms(click_hold_ms)
+        .release().wait_ms(click_hold_ms);
 }
 
 ScriptedHost& ScriptedHost::type(const std::string& text) {

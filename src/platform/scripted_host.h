@@ -39,9 +39,10 @@ public:
     ScriptedHost& motion(int dx, int dy);      // raw mickeys; the pointer follows
     ScriptedHost& press(uint8_t buttons = 1);  // buttons held become this bit set: 1 left, 2 right, 4 middle
     ScriptedHost& release();
-    // move, press, wait click_hold_ms, release, wait click_hold_ms
+    // move, rest click_rest_ms, press, hold click_hold_ms, release, wait click_hold_ms
     ScriptedHost& click(int x, int y, uint8_t buttons = 1);
     static constexpr uint32_t click_hold_ms = 30;
+    static constexpr uint32_t click_rest_ms = 5;
     ScriptedHost& key(uint8_t code);           // one DOS code
     ScriptedHost& extended(uint8_t scan);      // 0 then the scan code
     ScriptedHost& type(const std::string& text);  // one key step per byte; '\n' gives 13
