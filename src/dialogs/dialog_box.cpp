@@ -1,4 +1,4 @@
-// The parts of a dialog box that every dialog draws the same way.
+// What every dialog box draws and does the same way.
 #include "dialogs/dialog_box.h"
 
 #include <cstring>
