@@ -15,14 +15,15 @@ namespace platform {
 
 namespace {
 
-// Renderer choice, measured with tools/measure_renderers.sh (Xvfb 1920x1080,
-// window at 5x, xdotool moving the pointer and drawing with the button held;
-// CPU ms per second, program + X server):
-//   software, no OpenGL probe: idle 3 + 0, pointer moving 144 + 197,
-//     drawing 944 + 181, 1 thread, 16.7 MB resident
-//   software with SDL's OpenGL probe for the window surface: idle 3 + 0,
-//     moving 907 + 149, drawing 1612 + 153, 32 threads, 123 MB
-//   opengl: idle 3 + 0, moving 651 + 156, drawing 1515 + 148, 32 threads, 110 MB
+// Renderer choice, measured with tools/measure_renderers.sh on the editor
+// (Xvfb 1920x1080, window at 5x, xdotool moving the pointer, then drawing
+// with the button held; CPU ms per second, program + X server):
+//   software, no OpenGL probe: idle 3 + 0, pointer moving 120 + 192,
+//     drawing 942 + 181, 1 thread, 17 MB resident
+//   software with SDL's OpenGL probe for the window surface: idle 1 + 0,
+//     moving 838 + 141, drawing 1508 + 146, 32 threads, 123 MB
+//   opengl (llvmpipe): idle 3 + 0, moving 657 + 157, drawing 1609 + 150,
+//     32 threads, 111 MB
 // Drawing is a busy poll by design (held buttons never sleep). The software
 // renderer wins everywhere, and only without SDL's OpenGL probe.
 constexpr bool prefer_software_renderer = true;
