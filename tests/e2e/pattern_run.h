@@ -33,7 +33,8 @@ struct PatternRun : ::testing::Test {
     }
     // Types a line into the text dialog that is up, ending it with Enter.
     PatternRun& answer(const std::string& text) {
-        host.type(text + "\n").wait_ms(5);
+        // The dialog spends a few polls on every key.
+        host.type(text + "\n").wait_ms(uint32_t(10 * (text.size() + 1)));
         return *this;
     }
     PatternRun& press_key(uint8_t code) {
