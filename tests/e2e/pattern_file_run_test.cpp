@@ -68,8 +68,7 @@ TEST_F(LoadSave, LargerPictureOffersToResize) {
     for (const Case& c : cases) {
         pick("New");
         // A grid colour of 9 first: only a resize sets it back to 8.
-        pick("Grid Colour");
-        host.extended(72).key(13).wait_ms(5);
+        grid_colour_9();
         pick("Load").answer("BIG.PIC").check([c] {
             EXPECT_TRUE(asks(resize_question)) << c.answer;
             EXPECT_EQ(xgridsize, 24);

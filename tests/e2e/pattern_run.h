@@ -41,6 +41,12 @@ struct PatternRun : ::testing::Test {
         host.key(code).wait_ms(5);
         return *this;
     }
+    // "Grid Colour" one step up, from 8 to 9.
+    PatternRun& grid_colour_9() {
+        menus.choose(host, "Grid Colour", true);
+        host.extended(72).key(13).wait_ms(5);
+        return *this;
+    }
     // Pencil strokes on cells of the start-up grid.
     PatternRun& draw(int px, int py) {
         tap(host, 9 + 8 * px, 19 + 8 * py);
