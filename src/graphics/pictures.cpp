@@ -1,6 +1,7 @@
-// Pictures on the frame buffer: capture, blit, scaled blit, tiling and the
-// contact test. Sizes are unsigned bytes; positions are worked out in 32 bits
-// so a picture near the edge of the coordinate range cannot wrap on screen.
+// Pictures on the frame buffer: capture, blit, scaled blit and the contact
+// test; tiling is in tiling.cpp. Sizes are unsigned bytes; positions are
+// worked out in 32 bits so a picture near the edge of the coordinate range
+// cannot wrap on screen.
 #include <cstring>
 #include <utility>
 
@@ -13,12 +14,6 @@ constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 200;
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-// Non-negative remainder, so a negative phase still lands inside the picture.
-int32_t wrap(int32_t v, int32_t n) {
-    int32_t r = v % n;
-    return r < 0 ? r + n : r;
-}
 
 // Float to integer toward zero, held inside 0..limit.
 int64_t truncate_positive(double v, int64_t limit) { return v >= double(limit) ? limit : int64_t(v); }
@@ -92,44 +87,6 @@ void scaleput(int16_t x1, int16_t y1, float xscale, float yscale, const uint8_t*
             if (sx >= kWidth) break;
             if (sx < 0) continue;
             putpixel(int16_t(sx), int16_t(sy), row[px], mode);
-        }
-    }
-}
-
-void erase(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t xoffset, int16_t yoffset,
-           const uint8_t* pic) {
-    const int32_t w = pic[0], h = pic[1];
-    if (w == 0 || h == 0) return;
-    int32_t left = x1, right = x2, top = y1, bottom = y2;
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    left = clamp(left, 0, kWidth - 1);
-    right = clamp(right, 0, kWidth - 1);
-    top = clamp(top, 0, kHeight - 1);
-    bottom = clamp(bottom, 0, kHeight - 1);
-    const int32_t run = right - left + 1;
-    const int32_t phase = wrap(left + xoffset, w);
-    for (int32_t y = top; y <= bottom; ++y) {
-        uint8_t* d = vmem + y * kWidth + left;
-        // Rows one picture height apart are identical.
-        if (y - h >= top) {
-            std::memcpy(d, d - h * kWidth, size_t(run));
-            continue;
-        }
-        const uint8_t* src = pic + 2 + wrap(y + yoffset, h) * w;
-        // One period starting at the phase, then the row doubles itself:
-        // every copied block is a whole number of periods long.
-        int32_t done = w - phase < run ? w - phase : run;
-        std::memcpy(d, src + phase, size_t(done));
-        if (done < run) {
-            const int32_t rest = phase < run - done ? phase : run - done;
-            std::memcpy(d + done, src, size_t(rest));
-            done += rest;
-        }
-        while (done < run) {
-            const int32_t n = done < run - done ? done : run - done;
-            std::memcpy(d + done, d, size_t(n));
-            done += n;
         }
     }
 }
