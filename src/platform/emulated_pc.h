@@ -94,6 +94,8 @@ public:
     int16_t mouse_x() const { return mouse_x_; }
     int16_t mouse_y() const { return mouse_y_; }
     uint8_t mouse_buttons() const { return mouse_buttons_; }
+    // Status reads served so far: hosts pace button changes by them.
+    uint64_t mouse_status_reads() const { return mouse_status_reads_; }
     int16_t mouse_x_min() const { return x_min_; }
     int16_t mouse_x_max() const { return x_max_; }
     int16_t mouse_y_min() const { return y_min_; }
@@ -168,6 +170,7 @@ private:
     uint8_t mouse_buttons_ = 0;
     int16_t x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 199;
     int32_t mickeys_x_ = 0, mickeys_y_ = 0;
+    uint64_t mouse_status_reads_ = 0;
     int32_t host_x_ = 320, host_y_ = 100;  // the host pointer, unclamped
     int32_t motion_y_carry_ = 0;
 

@@ -42,6 +42,7 @@ void EmulatedPC::mouse_hide() { mouse_counter_--; }
 
 void EmulatedPC::mouse_status(int16_t& x, int16_t& y, uint8_t& buttons) {
     pump(mouse_buttons_ == 0 && keys_.empty());
+    mouse_status_reads_++;
     x = mouse_x_;
     y = mouse_y_;
     buttons = mouse_buttons_;

@@ -30,6 +30,8 @@ constexpr bool prefer_software_renderer = true;
 
 constexpr uint64_t idle_wait_ms = 30;         // longest sleep of an idle poll
 constexpr uint64_t quit_grace_us = 500000;    // a modal dialog ignoring the close
+constexpr uint64_t button_change_reads = 6;    // mouse reads that must see a button change
+constexpr uint64_t button_change_us = 15000;   // and the least time it stays
 
 }  // namespace
 
@@ -224,15 +226,12 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
         std::exit(0);
     }
     SDL_Event ev;
-    bool any = false;
-    while (SDL_PollEvent(&ev)) {
-        handle(pc, ev);
-        any = true;
-    }
+    while (SDL_PollEvent(&ev)) pending_.push_back(ev);
+    const bool any = apply_pending(pc);
     present_if_due(pc, now);
     // Only a poll that found nothing new sleeps; the wait ends at the next
     // event, so sleeping adds no delay to input.
-    if (!may_block || any || pc.mouse_buttons() != 0 || quit_at_us_) return;
+    if (!may_block || any || !pending_.empty() || pc.mouse_buttons() != 0 || quit_at_us_) return;
 
     // Idle: sleep in the event wait, but wake for a frame still to be shown.
     uint64_t wait_ms = idle_wait_ms;
@@ -241,10 +240,33 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
         wait_ms = std::min(wait_ms, due > now ? (due - now + 999) / 1000 : 0);
     }
     if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, int(wait_ms))) {
-        handle(pc, ev);
-        while (SDL_PollEvent(&ev)) handle(pc, ev);
+        pending_.push_back(ev);
+        while (SDL_PollEvent(&ev)) pending_.push_back(ev);
+        apply_pending(pc);
     }
     present_if_due(pc, now_us());
+}
+
+// The program polls the buttons and never sees a queue of clicks, so a press
+// and its release arriving together would be lost. Events are applied in
+// order up to a button change; the rest wait until the program has read the
+// mouse a few times and a moment has passed, so it sees the change where it
+// happened.
+bool SdlHost::apply_pending(EmulatedPC& pc) {
+    bool applied = false;
+    while (!pending_.empty()) {
+        if (pc.mouse_status_reads() < hold_reads_ || now_us() < hold_until_us_) break;
+        const SDL_Event ev = pending_.front();
+        pending_.pop_front();
+        handle(pc, ev);
+        applied = true;
+        if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
+            hold_reads_ = pc.mouse_status_reads() + button_change_reads;
+            hold_until_us_ = now_us() + button_change_us;
+            break;
+        }
+    }
+    return applied;
 }
 
 void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {

@@ -2,6 +2,7 @@
 // the keyboard, the pointer and the speaker behind it.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,7 @@ public:
     uint64_t frames_presented() const { return frames_; }
 
 private:
+    bool apply_pending(EmulatedPC& pc);
     void handle(EmulatedPC& pc, const SDL_Event& ev);
     void handle_key(EmulatedPC& pc, const SDL_Event& ev, bool down);
     void handle_pointer(EmulatedPC& pc, int wx, int wy);
@@ -79,6 +81,11 @@ private:
     uint64_t frame_interval_us_ = 16667;
     uint64_t last_present_us_ = 0;
     uint64_t frames_ = 0;
+
+    // Events wait here while a button change is still unseen by the program.
+    std::deque<SDL_Event> pending_;
+    uint64_t hold_reads_ = 0;  // status reads to serve before the next event
+    uint64_t hold_until_us_ = 0;
 
     uint64_t quit_at_us_ = 0;
     uint8_t buttons_ = 0;

@@ -59,6 +59,14 @@ protected:
                     dac_to_8bit(pc.dac[index][2]));
     }
 
+    // A program polling the mouse for a moment: held-back events then apply.
+    void let_the_program_see_the_buttons() {
+        int16_t x, y;
+        uint8_t buttons;
+        for (int i = 0; i < 8; i++) pc.mouse_status(x, y, buttons);
+        SDL_Delay(20);
+        host.pump(pc, false);
+    }
     void push(SDL_Event ev) {
         ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
         host.pump(pc, false);
@@ -304,10 +312,44 @@ TEST_F(SdlHostTest, PointerMapsThroughTheLetterboxIntoDriverUnits) {
     EXPECT_EQ(pc.mouse_buttons(), 2);
     press.button.button = SDL_BUTTON_LEFT;
     push(press);
+    let_the_program_see_the_buttons();
     EXPECT_EQ(pc.mouse_buttons(), 3);
     press.type = SDL_MOUSEBUTTONUP;
     push(press);
+    let_the_program_see_the_buttons();
     EXPECT_EQ(pc.mouse_buttons(), 2);
+}
+
+TEST_F(SdlHostTest, QuickClickIsSeenPressedWhereItLandsThenReleased) {
+    pointer(100, 100);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 400;
+    motion.motion.y = 300;
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 400;
+    down.button.y = 300;
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    SDL_Event away = motion;
+    away.motion.x = 500;
+    // A click as a tool that synthesises input sends it: all in one batch.
+    for (SDL_Event* ev : {&motion, &down, &up, &away}) ASSERT_EQ(SDL_PushEvent(ev), 1);
+
+    int16_t x, y;
+    uint8_t buttons;
+    pc.mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 1) << "the press must not be lost to the release behind it";
+    const int16_t pressed_x = x;
+    for (int i = 0; i < 3; i++) pc.mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 1) << "the press lasts several reads";
+    EXPECT_EQ(x, pressed_x) << "nothing after the press moves the pointer meanwhile";
+    let_the_program_see_the_buttons();
+    EXPECT_EQ(pc.mouse_buttons(), 0);
+    let_the_program_see_the_buttons();
+    EXPECT_NE(pc.mouse_x(), pressed_x) << "the motion after the release follows it";
 }
 
 TEST_F(SdlHostTest, KeysAndTextReachTheBiosBuffer) {
