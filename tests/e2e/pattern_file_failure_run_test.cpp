@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/pattern_run.h"
+#include "platform/alloc.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void expect_unsavable(PatternRun& t, const std::string& name, const std::string&
     t.press_key(13).check([&t, before, files, name, kept, old] {
         EXPECT_EQ(PatternRun::screen(), *before) << name;
         EXPECT_EQ(t.listing(), *files) << name;  // no temporary file left behind
+        EXPECT_EQ(platform::pc().mouse_hide_counter(), 0) << name;
         if (!kept.empty()) {
             EXPECT_EQ(t.file(kept), old) << name;
         }
@@ -105,11 +107,38 @@ TEST_F(PatternFileFailure, FileThatEndsEarlyLoadsNothing) {
         pick("Load").answer("CUT.PIC").check([c] { EXPECT_TRUE(asks(incomplete)) << c.what; });
         press_key(13).check([before, c] {
             EXPECT_EQ(screen(), *before) << c.what;
+            EXPECT_EQ(platform::pc().mouse_hide_counter(), 0) << c.what;
             EXPECT_EQ(xgridsize, 24);
             EXPECT_EQ(ygridsize, 20);
         });
     }
     run();
+}
+
+TEST_F(PatternFileFailure, NoMemoryForThePictureLoadsNothingSilently) {
+    folder.write("ONE.PIC", std::string("\1\1\11", 3));
+    // A first load counts the allocations a load makes; the picture is the last.
+    auto made = std::make_shared<long>();
+    auto live = std::make_shared<long>();
+    host.then([made] { *made = platform::allocations_made(); });
+    pick("Load").answer("ONE.PIC").check([made] {
+        *made = platform::allocations_made() - *made;
+        EXPECT_EQ(pattern(0, 0), 9);
+    });
+    auto before = std::make_shared<std::vector<uint8_t>>();
+    draw(0, 0).check([before, made, live] {
+        *before = screen();
+        *live = platform::blocks_live();
+        platform::fail_allocations(int(*made - 1), 1);
+    });
+    pick("Load").answer("ONE.PIC").check([before, live] {
+        platform::allow_allocations();
+        EXPECT_EQ(screen(), *before);  // no message either
+        EXPECT_EQ(platform::blocks_live(), *live);
+        EXPECT_EQ(platform::pc().mouse_hide_counter(), 0);
+    });
+    run();
+    platform::allow_allocations();
 }
 
 TEST_F(PatternFileFailure, NamesTooLongForTheEditorAreNeverCut) {
