@@ -14,9 +14,10 @@ constexpr uint8_t escape_key = 27;
 uint8_t last_button(int8_t numbuttons) { return numbuttons > 0 ? uint8_t(numbuttons - 1) : 0; }
 }  // namespace
 
-uint8_t choose(const char* title, int8_t numbuttons, ...) {
+uint8_t choose(const char* title, int passed_count, ...) {
     va_list args;
-    va_start(args, numbuttons);
+    va_start(args, passed_count);
+    const int8_t numbuttons = int8_t(passed_count);
     dialog_box::ButtonList buttons = dialog_box::read_buttons(numbuttons, args);
     va_end(args);
     if (!buttons.complete) {

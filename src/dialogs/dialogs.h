@@ -11,9 +11,12 @@ struct buttontype {
     int16_t x1, x2, y1, y2;
 };
 
+// The button count is an 8-bit value; it is passed as an int because the
+// argument before a variadic list must keep its promoted type.
+
 // The index of the button used.
-uint8_t choose(const char* title, int8_t numbuttons, ...);
+uint8_t choose(const char* title, int numbuttons, ...);
 // The typed text (valid until the next call); the index of the button that
 // ended the dialog goes to *buttonused, Enter counting as 0.
-char* taketext(const char* title, int8_t* buttonused, int8_t numbuttons, ...);
+char* taketext(const char* title, int8_t* buttonused, int numbuttons, ...);
 void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max);

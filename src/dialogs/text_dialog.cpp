@@ -103,9 +103,10 @@ struct Field {
 };
 }  // namespace
 
-char* taketext(const char* title, int8_t* buttonused, int8_t numbuttons, ...) {
+char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     va_list args;
-    va_start(args, numbuttons);
+    va_start(args, passed_count);
+    const int8_t numbuttons = int8_t(passed_count);
     dialog_box::ButtonList buttons = dialog_box::read_buttons(numbuttons, args);
     va_end(args);
     if (!buttons.complete) {
