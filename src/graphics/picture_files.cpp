@@ -15,7 +15,12 @@ int32_t picture_bytes(const uint8_t* image) { return int32_t(image[0]) * int32_t
 // Writes `n` bytes to a fresh file beside `filename` and returns its name, or
 // an empty string (with nothing left behind) when any step fails.
 std::string write_temporary(const char* filename, const uint8_t* bytes, int32_t n) {
-    std::string name = std::string(filename) + ".XXXXXX";
+    // A short name in the target's folder, so the rename stays on one file
+    // system and a name near the length limit still fits.
+    const std::string path(filename);
+    const size_t slash = path.rfind('/');
+    std::string name = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                       ".mosak-XXXXXX";
     const int fd = mkstemp(&name[0]);
     if (fd < 0) return {};
     // mkstemp makes the file private; give it the mode a plain create would.

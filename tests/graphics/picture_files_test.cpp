@@ -72,6 +72,13 @@ TEST_F(PictureFiles, SaveReplacesAnExistingFile) {
     EXPECT_EQ(entries().size(), 1u);
 }
 
+TEST_F(PictureFiles, NameAtTheFileSystemsLengthLimitSaves) {
+    const std::string longest(255, 'p');
+    ASSERT_TRUE(savepic(pic.data(), 8, path(longest.c_str()).c_str()));
+    EXPECT_EQ(file_bytes(path(longest.c_str())), pic);
+    EXPECT_EQ(entries(), std::vector<std::string>{longest}) << "no temporary left behind";
+}
+
 TEST_F(PictureFiles, LoadStoresTheHeaderAndAsManyPixelsAsFit) {
     ASSERT_TRUE(savepic(pic.data(), 8, path("A.PIC").c_str()));
     std::vector<uint8_t> buf(8, 99);
