@@ -12,6 +12,9 @@ namespace {
 
 constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 200;
+// From this width on a period is copied from the picture rather than from the
+// row just written (reading back fresh stores stalls).
+constexpr int32_t kWidePeriod = 16;
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -45,12 +48,21 @@ inline void copy_bytes(uint8_t* d, const uint8_t* s, int32_t n) {
     }
 }
 
-// Lays out `run` pixels of picture row `src` starting at column `phase`:
-// one period, then the row doubles itself, so every move is a whole number of
-// periods long and never overlaps its source.
+// Lays out `run` pixels of picture row `src` starting at column `phase`.
+// Wide pictures are copied period by period straight from the picture; short
+// periods double the row on itself instead, every move a whole number of
+// periods long so that it never overlaps its source.
 void lay_out_row(uint8_t* d, const uint8_t* src, int32_t w, int32_t phase, int32_t run) {
     int32_t done = w - phase < run ? w - phase : run;
     copy_bytes(d, src + phase, done);
+    if (w >= kWidePeriod) {
+        while (done < run) {
+            const int32_t n = w < run - done ? w : run - done;
+            copy_bytes(d + done, src, n);
+            done += n;
+        }
+        return;
+    }
     if (done < run) {
         const int32_t rest = phase < run - done ? phase : run - done;
         copy_bytes(d + done, src, rest);
