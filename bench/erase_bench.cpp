@@ -1,4 +1,5 @@
-// Tiling the whole screen against a plain copy of the same number of bytes.
+// Tiling against plain copies of the same number of bytes: the whole screen,
+// and columns as narrow as the editor's background pieces.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,6 +41,32 @@ void erase_full_screen(benchmark::State& state) {
     state.counters["ratio"] = copy_time > 0 ? erase_time / copy_time : 0;
 }
 
+// 100-row columns as narrow as the editor's background pieces, against
+// one copy of as many bytes: what each short row costs beyond its bytes.
+void erase_columns(benchmark::State& state) {
+    const auto pic = tile(int(state.range(0)), int(state.range(1)));
+    const int widths[] = {5, 19, 22, 81, 122, 158};
+    int bytes = 0;
+    for (int w : widths) bytes += w * 100;
+    std::vector<uint8_t> frame(64000), source(64000, 3), target(64000);
+    uint8_t* saved = vmem;
+    vmem = frame.data();
+    double erase_time = 0, copy_time = 0;
+    for (auto _ : state) {
+        erase_time += seconds([&] {
+            for (int w : widths) erase(int16_t(10), 0, int16_t(10 + w - 1), 99, 5, 3, pic.data());
+        });
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+        copy_time += seconds([&] { std::memcpy(target.data(), source.data(), size_t(bytes)); });
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    vmem = saved;
+    state.counters["ratio"] = copy_time > 0 ? erase_time / copy_time : 0;
+}
+
 }  // namespace
 
 BENCHMARK(erase_full_screen)->Args({24, 20})->Args({7, 3});
+BENCHMARK(erase_columns)->Args({24, 20})->Args({7, 3});
