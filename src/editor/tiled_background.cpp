@@ -27,8 +27,17 @@ void update_pattern() {
     // Only a 213-pixel grid without lines reaches column 220, the strip's frame.
     const int16_t left_of_strip = maxgx < 219 ? maxgx : 219;
     erase(0, maxmenuy, left_of_strip, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
-    erase(maxgx, 86, 319, maxgy, xoff, yoff, picture);
-    erase(0, maxgy, 319, 199, xoff, yoff, picture);
+    if (maxgy >= 86) {
+        erase(maxgx, 86, 319, maxgy, xoff, yoff, picture);
+        erase(0, maxgy, 319, 199, xoff, yoff, picture);
+    } else {
+        // A wide, short grid ends above the strip's last row: the piece right
+        // of it would turn upside down and, like the band below the grid,
+        // tile over the strip. Below the grid, stop left of the strip until
+        // row 86.
+        erase(0, maxgy, 219, 85, xoff, yoff, picture);
+        erase(0, 86, 319, 199, xoff, yoff, picture);
+    }
     erase(301, 0, 319, 86, xoff, yoff, picture);
     // A grid frame ending at column 219 leaves only that column above the grid.
     if (maxgx <= 219)

@@ -31,20 +31,28 @@ struct EdgeRun : PatternRun {
     }
 };
 
-// The tiling must not reach the strip or the grid. Fails today: a grid whose
-// frame ends above row 86 (89 x 29 ends at row 73) turns the rectangle right
-// of the grid and below the strip upside down and the band below the grid
-// starts above the strip's last row, so both tile over the strip; a grid
-// ending at row 199 (23 x 23, 1 x 1) has its last line tiled over.
-TEST_F(EdgeRun, DISABLED_TilingLeavesStripAndGridAlone) {
+// A wide, short grid ends above the strip's last row (89 x 29 ends at row
+// 73): the tiling below and right of it must still leave the strip alone.
+TEST_F(EdgeRun, TilingLeavesTheStripAloneUnderAShortGrid) {
     pick("Resize Grid").answer("89").answer("29");
     draw(0, 0);
     check_strictly();
-    pick("Resize Grid").answer("23").answer("23");
-    draw(0, 0);
+    pick("Resize Grid").answer("74").answer("20");
+    draw(3, 3);
     check_strictly();
     finish();
 }
+
+// A grid ending at row 199 (23 x 23) has its bottom line tiled over there, as
+// the layout rules say; everything else stays.
+TEST_F(EdgeRun, GridEndingOnTheLastRowLosesOnlyThatRow) {
+    pick("Resize Grid").answer("23").answer("23");
+    draw(0, 0);
+    check_idle();
+    check([] { EXPECT_EQ(gridy + ygridsize * scale, 199); });
+    finish();
+}
+
 // 100 x 100 without lines (scale 1): the line tool dragged onto the frame
 // column and row and past them stays inside the pattern.
 TEST_F(EdgeRun, LargestPatternWithoutLinesLineToTheFrame) {

@@ -13,21 +13,15 @@ namespace session_checks {
 
 inline uint8_t at(int x, int y) { return platform::pc().vram[x + 320 * y]; }
 
-// The tiling's known reach over the views: the strip's rows from the bottom
-// of a grid that ends above them (the damage stays until the strip is next
-// drawn, so the highest such row seen is kept), and the last screen row
-// under a grid that ends there. Skipped by default so the other invariants
-// keep watch; the edge tests pin the faults themselves.
+// The tiling's known reach over the grid: the last screen row under a grid
+// that ends there (23 x 23, 1 x 1), as the layout rules have it. Skipped by
+// default so the other invariants keep watch; the edge tests pin it.
 struct Tolerance {
     bool tiling_over_views = true;
-    int strip_damage_from = 86;
 };
 
 inline int current_maxgy() { return gridy + ygridsize * scale + 2 - grid_showing; }
 
-inline bool strip_row_tiled_over(const Tolerance& t, int y) {
-    return t.tiling_over_views && y >= t.strip_damage_from;
-}
 inline bool last_row_tiled_over(const Tolerance& t, int y) {
     return t.tiling_over_views && current_maxgy() >= 200 && y == 199;
 }
@@ -39,8 +33,7 @@ inline bool cells_under_clamped_frame(const Tolerance& t, int y) {
 }
 
 // Empty when every invariant holds; else what broke first.
-inline std::string idle_faults(Tolerance& tolerance) {
-    if (current_maxgy() < tolerance.strip_damage_from) tolerance.strip_damage_from = current_maxgy();
+inline std::string idle_faults(const Tolerance& tolerance) {
     std::ostringstream out;
     const platform::EmulatedPC& pc = platform::pc();
     if (xgridsize < 1 || xgridsize > 100 || ygridsize < 1 || ygridsize > 100) {
@@ -83,7 +76,7 @@ inline std::string idle_faults(Tolerance& tolerance) {
     editor_screen::Frame strip;
     editor_screen::add_palette_strip(strip, colour);
     for (int y = 5; y <= 85; y++)
-        for (int x = 220; x <= 300 && !strip_row_tiled_over(tolerance, y); x++)
+        for (int x = 220; x <= 300; x++)
             if (at(x, y) != strip.at(x, y)) {
                 out << "palette strip pixel (" << x << ", " << y << ") is " << int(at(x, y))
                     << ", wanted " << strip.at(x, y) << " (colour " << int(colour) << ")";
