@@ -1,0 +1,140 @@
+// Other programs run from a test: started in the background and always ended,
+// or run to completion with their output collected, each under a time limit so
+// that a stuck tool fails the test instead of hanging it.
+#pragma once
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace child_process {
+
+// The full path of a program found on PATH, or empty.
+inline std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        struct stat st;
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+struct Options {
+    std::vector<std::string> env;  // NAME=value pairs added to (or replacing) ours
+    std::string folder;            // working folder; empty keeps ours
+    int out_fd = -1;               // where stdout goes; -1 for /dev/null
+    int err_fd = -1;               // where stderr goes; -1 for /dev/null
+};
+
+// Starts args[0] (a path) in the background; returns its pid, or -1.
+inline pid_t start(const std::vector<std::string>& args, const Options& options = {}) {
+    if (args.empty()) return -1;
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // In the child: only async-signal-safe calls would be strictly proper, but
+    // the test process has no other threads at this point.
+    ::setpgid(0, 0);
+    const int null_fd = ::open("/dev/null", O_RDWR);
+    ::dup2(null_fd, 0);
+    ::dup2(options.out_fd >= 0 ? options.out_fd : null_fd, 1);
+    ::dup2(options.err_fd >= 0 ? options.err_fd : null_fd, 2);
+    for (const std::string& pair : options.env) ::putenv(const_cast<char*>(pair.c_str()));
+    if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+// Waits up to `timeout_ms` for the child to end; true with its wait status
+// when it did.
+inline bool wait_for(pid_t pid, int timeout_ms, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return true;
+        if (r < 0) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Ends the child (and anything it started): politely, then for certain.
+inline void stop(pid_t pid) {
+    if (pid <= 0) return;
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return;
+    ::kill(-pid, SIGTERM);
+    ::kill(pid, SIGTERM);
+    if (wait_for(pid, 2000, status)) return;
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    wait_for(pid, 2000, status);
+}
+
+struct Result {
+    bool finished = false;  // ended within the time limit
+    int status = -1;        // exit status when it exited normally, else -1
+    std::string out;        // everything it wrote to stdout
+};
+
+// Runs a program to its end and collects what it prints.
+inline Result run(const std::vector<std::string>& args, int timeout_ms, const std::vector<std::string>& env = {}) {
+    Result result;
+    int fds[2];
+    if (::pipe(fds) != 0) return result;
+    Options options;
+    options.env = env;
+    options.out_fd = fds[1];
+    const pid_t pid = start(args, options);
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return result;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0) continue;
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            result.finished = true;
+            break;
+        }
+        result.out.append(buffer, size_t(n));
+    }
+    ::close(fds[0]);
+    const long left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             deadline - std::chrono::steady_clock::now())
+                             .count();
+    int status = 0;
+    if (result.finished && wait_for(pid, int(left_ms > 0 ? left_ms : 0), status)) {
+        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    } else {
+        result.finished = false;
+        stop(pid);
+    }
+    return result;
+}
+
+}  // namespace child_process
