@@ -177,7 +177,11 @@ struct RealWindow : ::testing::Test {
         const std::string log = folder.path() + "/stderr.txt";
         const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         child_process::Options options;
-        options.env = {"DISPLAY=" + display.name()};
+        // A sanitized build checks for leaks at exit; the desktop bus library
+        // that SDL loads keeps a buffer of its own to the end.
+        folder.write("leaks-not-ours.txt", "leak:libdbus-1.so\n");
+        options.env = {"DISPLAY=" + display.name(),
+                       "LSAN_OPTIONS=print_suppressions=0:suppressions=" + folder.path() + "/leaks-not-ours.txt"};
         options.folder = folder.path();
         options.err_fd = err;
         program = child_process::start({std::string(MOSAK_BUILD_DIR) + "/mosak"}, options);
