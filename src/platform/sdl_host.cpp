@@ -32,6 +32,7 @@ constexpr uint64_t idle_wait_ms = 30;         // longest sleep of an idle poll
 constexpr uint64_t quit_grace_us = 500000;    // a modal dialog ignoring the close
 constexpr uint64_t button_change_reads = 6;    // mouse reads that must see a button change
 constexpr uint64_t button_change_us = 15000;   // and the least time it stays
+constexpr uint64_t move_settle_reads = 3;      // reads of one main-loop pass: x, y, buttons
 
 }  // namespace
 
@@ -251,16 +252,22 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
 // and its release arriving together would be lost. Events are applied in
 // order up to a button change; the rest wait until the program has read the
 // mouse a few times and a moment has passed, so it sees the change where it
-// happened.
+// happened. A button change also waits for the reads that finish a pass
+// begun before the last move: the program reads x, y and the buttons one
+// after another, and a move landing between them must not pair an old x
+// with a new y under a press.
 bool SdlHost::apply_pending(EmulatedPC& pc) {
     bool applied = false;
     while (!pending_.empty()) {
         if (pc.mouse_status_reads() < hold_reads_ || now_us() < hold_until_us_) break;
         const SDL_Event ev = pending_.front();
+        const bool button = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
+        if (button && pc.mouse_status_reads() < settle_reads_) break;
         pending_.pop_front();
         handle(pc, ev);
         applied = true;
-        if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
+        if (ev.type == SDL_MOUSEMOTION) settle_reads_ = pc.mouse_status_reads() + move_settle_reads;
+        if (button) {
             hold_reads_ = pc.mouse_status_reads() + button_change_reads;
             hold_until_us_ = now_us() + button_change_us;
             break;

@@ -86,6 +86,7 @@ private:
     std::deque<SDL_Event> pending_;
     uint64_t hold_reads_ = 0;  // status reads to serve before the next event
     uint64_t hold_until_us_ = 0;
+    uint64_t settle_reads_ = 0;  // reads to serve after a move before a button change
 
     uint64_t quit_at_us_ = 0;
     uint8_t buttons_ = 0;

@@ -292,11 +292,12 @@ TEST_F(RealWindow, AUserSession) {
     ASSERT_TRUE(eventually_shows(drawn_frame(drawn), "pencil"));
 
     // A click on the title "File" opens its box over the bar and the grid;
-    // a click on the bar right of the titles closes it again.
+    // a click on the bar right of the titles closes it again. The pointer
+    // moves on at once after the click, as a quick hand does: the press must
+    // still act where it landed.
     ASSERT_TRUE(click_at(10, 5));
     Frame with_menu = drawn_frame(drawn);
     editor_screen::add_menu_box(with_menu, 3, 6, {3, 4, 4, 10, 12, 4});
-    ASSERT_TRUE(eventually_shows(with_menu, "menu-click", 10, 5));
     ASSERT_TRUE(point_at(rest_x, rest_y));
     ASSERT_TRUE(eventually_shows(with_menu, "menu"));
     ASSERT_TRUE(click_at(200, 5));

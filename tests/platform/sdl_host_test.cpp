@@ -309,6 +309,7 @@ TEST_F(SdlHostTest, PointerMapsThroughTheLetterboxIntoDriverUnits) {
     press.button.x = 600;
     press.button.y = 400;
     push(press);
+    let_the_program_see_the_buttons();
     EXPECT_EQ(pc.mouse_buttons(), 2);
     press.button.button = SDL_BUTTON_LEFT;
     push(press);
@@ -318,6 +319,36 @@ TEST_F(SdlHostTest, PointerMapsThroughTheLetterboxIntoDriverUnits) {
     push(press);
     let_the_program_see_the_buttons();
     EXPECT_EQ(pc.mouse_buttons(), 2);
+}
+
+TEST_F(SdlHostTest, PressAfterAMoveWaitsForThePassThatReadTheOldPlace) {
+    pointer(100, 100);
+    let_the_program_see_the_buttons();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 400;
+    motion.motion.y = 300;
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 400;
+    down.button.y = 300;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    // A pass that read x before the move reads y and the buttons after it:
+    // it must not see the press, or the press would act at old x, new y.
+    int16_t x, y;
+    uint8_t buttons;
+    pc.mouse_status(x, y, buttons);  // the move lands here
+    const int16_t moved_x = x, moved_y = y;
+    pc.mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+    pc.mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+    for (int i = 0; i < 3 && buttons == 0; i++) pc.mouse_status(x, y, buttons);
+    EXPECT_EQ(buttons, 1) << "the press follows once the pass is over";
+    EXPECT_EQ(x, moved_x);
+    EXPECT_EQ(y, moved_y);
 }
 
 TEST_F(SdlHostTest, QuickClickIsSeenPressedWhereItLandsThenReleased) {
@@ -339,8 +370,8 @@ TEST_F(SdlHostTest, QuickClickIsSeenPressedWhereItLandsThenReleased) {
     for (SDL_Event* ev : {&motion, &down, &up, &away}) ASSERT_EQ(SDL_PushEvent(ev), 1);
 
     int16_t x, y;
-    uint8_t buttons;
-    pc.mouse_status(x, y, buttons);
+    uint8_t buttons = 0;
+    for (int i = 0; i < 6 && buttons == 0; i++) pc.mouse_status(x, y, buttons);
     EXPECT_EQ(buttons, 1) << "the press must not be lost to the release behind it";
     const int16_t pressed_x = x;
     for (int i = 0; i < 3; i++) pc.mouse_status(x, y, buttons);
