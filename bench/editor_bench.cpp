@@ -1,7 +1,6 @@
 // The editor's redraws against plain copies of the screen in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -9,14 +8,9 @@
 #include "graphics/graphics.h"
 #include "platform/emulated_pc.h"
 
-namespace {
+#include "timing.h"
 
-template <class F>
-double seconds(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace {
 
 void start_editor(int16_t w, int16_t h) {
     reset_editor_state();

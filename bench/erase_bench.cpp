@@ -2,11 +2,12 @@
 // and columns as narrow as the editor's background pieces.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "graphics/graphics.h"
+
+#include "timing.h"
 
 namespace {
 
@@ -14,13 +15,6 @@ std::vector<uint8_t> tile(int w, int h) {
     std::vector<uint8_t> pic{uint8_t(w), uint8_t(h)};
     for (int i = 0; i < w * h; ++i) pic.push_back(uint8_t(i * 7 + 1));
     return pic;
-}
-
-template <class F>
-double seconds(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void erase_full_screen(benchmark::State& state) {

@@ -3,21 +3,15 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "platform/emulated_pc.h"
 #include "platform/sdl_frame.h"
 
-namespace {
+#include "timing.h"
 
-template <class F>
-double seconds(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace {
 
 void frame_conversion(benchmark::State& state) {
     using namespace platform;
