@@ -82,6 +82,8 @@ TEST_F(FontTest, SavedFontLoadsBackWithTheSameGlyphs) {
 TEST_F(FontTest, SaveWritesInkForAnyNonZeroPixel) {
     make_font(8, 1, [](int n, int) { return n == 0; });
     font[0][2] = 200;  // any non-zero value counts as ink
+    font[0][0] = 3;    // a glyph's own size bytes do not decide how many bits it gives
+    font[1][1] = 0;
     std::string path = temp("ink.blf");
     save_font(path.c_str());
     std::vector<uint8_t> bytes = read_bytes(path);
