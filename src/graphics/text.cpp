@@ -9,6 +9,9 @@ void putfont(int16_t x1, int16_t y1, const uint8_t* picture, uint8_t colour, int
     if (reduced < 0) return;
     uint8_t w = picture[0];
     uint8_t h = picture[1];
+    // Transparent mode tests the glyph, not the colour: ink is drawn even in
+    // colour 0, background never.
+    const bool ink_only = reduced == TRANSPARENT_MODE;
     with_drawing_mode(reduced, [&](auto op) {
         const uint8_t* p = picture + 2;
         for (int r = 0; r < h; ++r, p += w) {
@@ -18,7 +21,11 @@ void putfont(int16_t x1, int16_t y1, const uint8_t* picture, uint8_t colour, int
             for (int c = 0; c < w; ++c) {
                 int x = x1 + c;
                 if (x < 0 || x > 319) continue;
-                op.apply(row[x], p[c] ? colour : uint8_t(0));
+                if (ink_only) {
+                    if (p[c]) row[x] = colour;
+                } else {
+                    op.apply(row[x], p[c] ? colour : uint8_t(0));
+                }
             }
         }
     });

@@ -127,6 +127,11 @@ TEST_F(TextTest, ModesCombineTheStencilWithTheScreen) {
     putfont(30, 30, stair, colour, 5);
     EXPECT_EQ(at(30, 30), colour);
     EXPECT_EQ(at(31, 30), 0);
+    // Transparent mode is a stencil of the glyph: ink in colour 0 paints 0.
+    std::memset(vmem, screen, 64000);
+    putfont(30, 30, stair, 0, 4);
+    EXPECT_EQ(at(30, 30), 0);
+    EXPECT_EQ(at(31, 30), screen);
 }
 
 TEST_F(TextTest, ClippingKeepsGlyphPixelsAtTheirPlaces) {
