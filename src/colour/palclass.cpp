@@ -10,10 +10,12 @@ namespace {
 constexpr uint16_t dac_write_index_port = 0x3C8;
 constexpr uint16_t dac_data_port = 0x3C9;
 
-// The product is exact in double; the DAC's six bits saturate at 63.
+// The product is exact in double; the DAC's six bits saturate at 63. A
+// product that is not a number (0 times infinity, a NaN ratio) gives 0.
 uint8_t scaled(uint8_t component, float ratio) {
     double product = double(component) * std::fabs(double(ratio));
-    return product >= 63.0 ? 63 : uint8_t(product);
+    if (product >= 63.0) return 63;
+    return product > 0.0 ? uint8_t(product) : 0;
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ bool with_drawing_mode(int8_t mode, F&& f, int8_t last_mode = ADD_MODE) {
 // One pixel; a mode outside 0..6 leaves it unchanged.
 inline void combine_pixel(uint8_t& p, uint8_t c, int8_t mode) {
     switch (mode) {
-    case COPY_MODE: p = c; break;
-    case XOR_MODE: p ^= c; break;
-    case OR_MODE: p |= c; break;
-    case AND_MODE: p &= c; break;
-    case TRANSPARENT_MODE: if (c) p = c; break;
-    case UNDER_MODE: if (!p) p = c; break;
-    case ADD_MODE: p = uint8_t(p + c); break;
+    case COPY_MODE: CopyOp::apply(p, c); break;
+    case XOR_MODE: XorOp::apply(p, c); break;
+    case OR_MODE: OrOp::apply(p, c); break;
+    case AND_MODE: AndOp::apply(p, c); break;
+    case TRANSPARENT_MODE: TransparentOp::apply(p, c); break;
+    case UNDER_MODE: UnderOp::apply(p, c); break;
+    case ADD_MODE: AddOp::apply(p, c); break;
     default: break;
     }
 }

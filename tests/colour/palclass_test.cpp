@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,23 @@ TEST(ColourScaling, TruncatesAndSaturates) {
         EXPECT_EQ(product.blue, c.out.blue) << "ratio " << c.ratio;
         copy *= c.ratio;
         EXPECT_EQ(copy.blue, c.out.blue) << "operator*= must change its operand";
+    }
+}
+
+// Ratios with no finite product: a zero component stays 0 (0 times infinity is
+// not a number), everything else saturates, and a ratio that is not a number
+// gives 0 rather than an undefined conversion.
+TEST(ColourScaling, RatiosWithoutAFiniteProduct) {
+    const ScaleCase cases[] = {
+        {{0, 1, 63}, INFINITY, {0, 63, 63}},
+        {{0, 1, 63}, -INFINITY, {0, 63, 63}},
+        {{10, 20, 30}, NAN, {0, 0, 0}},
+    };
+    for (const ScaleCase& c : cases) {
+        colourtype product = c.in * c.ratio;
+        EXPECT_EQ(product.red, c.out.red) << "ratio " << c.ratio;
+        EXPECT_EQ(product.green, c.out.green) << "ratio " << c.ratio;
+        EXPECT_EQ(product.blue, c.out.blue) << "ratio " << c.ratio;
     }
 }
 
