@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t escape_code = 27;
 constexpr uint8_t shift_bits = 0x03;  // right or left Shift
 constexpr uint8_t ctrl_bit = 0x04;
+constexpr uint8_t alt_bit = 0x08;
 
 // US layout, scan code set 1, for what interrupt 9 makes of a held make
 // code: the plain and the shifted character; 0 marks a key that gives 0
@@ -84,9 +85,17 @@ void EmulatedPC::keyboard_interrupt() {
     if (is_shift_key(scan)) return;
     char c = 0;
     if (scan < sizeof scan_keys / sizeof scan_keys[0]) {
-        c = (shift_flags_ & shift_bits) ? scan_keys[scan].shifted : scan_keys[scan].plain;
+        const char plain = scan_keys[scan].plain;
+        const bool letter = plain >= 'a' && plain <= 'z';
+        // Alt makes a letter an extended key, Ctrl a control code; both win over Shift.
+        if (letter && (shift_flags_ & alt_bit)) {
+            c = 0;
+        } else if (letter && (shift_flags_ & ctrl_bit)) {
+            c = char(plain - 'a' + 1);
+        } else {
+            c = (shift_flags_ & shift_bits) ? scan_keys[scan].shifted : plain;
+        }
     }
-    if (c >= 'a' && c <= 'z' && (shift_flags_ & ctrl_bit)) c = char(c - 'a' + 1);
     if (c != 0) {
         put_key(uint8_t(c));
     } else {

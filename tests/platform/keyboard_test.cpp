@@ -33,6 +33,8 @@ TEST(EmulatedPCKeyboard, InterruptNineMakesAHeldMakeCodeAKeystrokeOnce) {
         {0x1E, 0, {'a'}},
         {0x1E, 0x02, {'A'}},   // left Shift
         {0x1E, 0x04, {1}},     // Ctrl-A
+        {0x1E, 0x06, {1}},     // Ctrl wins over Shift
+        {0x1E, 0x08, {0, 0x1E}},  // Alt-A: 0 then the scan code
         {0x1C, 0, {13}},
         {0x01, 0, {27}},
         {0x48, 0, {0, 0x48}},  // up arrow
