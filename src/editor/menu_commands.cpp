@@ -54,7 +54,6 @@ void load_palette() {
     showmouse(0);
     const char* typed =
         taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27);
-    if (!typed) typed = "";
     // A name too long to hold names no file this editor can open.
     const bool fits = std::strlen(typed) <= palname_limit;
     std::strcpy(palname, fits ? typed : "");

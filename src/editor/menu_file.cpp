@@ -26,6 +26,7 @@ bool read_line(FILE* file, char* buffer) {
                 std::ungetc(next, file);
             }
         }
+        if (c == 26) std::ungetc(c, file);  // every later read meets the end too
         if (c == EOF || c == 26) break;
         buffer[length++] = char(c);
         if (c == '\n') break;

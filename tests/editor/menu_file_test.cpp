@@ -108,6 +108,8 @@ TEST_F(MenuFile, ShortFileLeavesWhatWasRead) {
         {"3\nFile\n", 1, 0},
         {"3\nFile\n5\nNew\nLoad\n", 1, 2},
         {"1\nFile\n3\nNew\n\x1aLoad\nSave\n", 1, 1},  // Ctrl-Z ends a text file
+        {"1\nFile\n3\nNew\nLo\x1a" "ad\nSave\n", 1, 2},   // for good, even mid-line
+        {"2\nFile\n1\nNe\x1a" "w\nTools\n1\nLine\n", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
