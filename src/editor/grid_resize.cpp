@@ -5,6 +5,7 @@
 #include "device/device.h"
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "editor/grid_resize.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -30,19 +31,23 @@ void erase_old_grid() {
 
 }  // namespace
 
+void take_grid_size(int16_t xsize, int16_t ysize) {
+    erase_old_grid();
+    xgridsize = xsize;
+    ygridsize = ysize;
+    apply_scale_rule();
+    box(int16_t(gridx + 1), int16_t(gridy + 1), int16_t(gridx + xgridsize * scale - 2),
+        int16_t(gridy + ygridsize * scale - 2), 0, 0);
+    draw_grid();
+    update_grid();
+}
+
 void resize_grid() {
     showmouse(0);
     const long a = size_answer("What size X-axis?");
     const long b = size_answer("What size Y-axis?");
     if (in_range(a) && in_range(b)) {
-        erase_old_grid();
-        xgridsize = int16_t(a);
-        ygridsize = int16_t(b);
-        apply_scale_rule();
-        box(int16_t(gridx + 1), int16_t(gridy + 1), int16_t(gridx + xgridsize * scale - 2),
-            int16_t(gridy + ygridsize * scale - 2), 0, 0);
-        draw_grid();
-        update_grid();
+        take_grid_size(int16_t(a), int16_t(b));
     } else {
         choose("Grid size exceeds range (1-100)", 1, "Okay", 13);
     }

@@ -8,6 +8,7 @@
 #include "device/device.h"
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
+#include "editor/grid_resize.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
 
@@ -18,25 +19,11 @@ constexpr uint16_t out_of_memory_tone = 100;
 
 void tell(const char* message) { choose(message, 1, "Okay", 13); }
 
-// Erases the old lines and frame, takes the new size and draws the empty grid.
-void resize_to_picture(int16_t xsize, int16_t ysize) {
-    gridcolour = 0;
-    draw_grid();
-    gridcolour = 8;
-    xgridsize = xsize;
-    ygridsize = ysize;
-    apply_scale_rule();
-    box(int16_t(gridx + 1), int16_t(gridy + 1), int16_t(gridx + xgridsize * scale - 2),
-        int16_t(gridy + ygridsize * scale - 2), 0, 0);
-    draw_grid();
-    update_grid();
-}
-
 void offer_resize(int16_t xsize, int16_t ysize) {
     if (xsize <= xgridsize && ysize <= ygridsize) return;
     if (choose("Resize grid to fit picture?", 2, "Yes", 13, "No", 27) != 0) return;
     if (xsize >= 1 && xsize <= 100 && ysize >= 1 && ysize <= 100) {
-        resize_to_picture(xsize, ysize);
+        take_grid_size(xsize, ysize);
     } else {
         tell("Picture size exceeds range (1-100)");
     }
