@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "editor_screen_fixture.h"
 #include "platform/alloc.h"
 
@@ -99,6 +101,35 @@ TEST_F(BrushTools, AirbrushSpraysOneBurstPerTick) {
     EXPECT_GE(ticks, 35);  // 2 s at 18.2 a second
     EXPECT_GE(bursts, ticks);
     EXPECT_LE(bursts, ticks + 1);
+}
+
+TEST_F(BrushTools, AirbrushDotsFollowTheGeneratorXFirstThenY) {
+    // Replays the generator: x then y per dot, less half the spread, plus the
+    // airbrush's own mouse mapping, wrapped into the pattern.
+    fill_pattern(0);
+    airbrush_rate = 7;
+    airbrush_range = 9;
+    const int mx = cell_x(1), my = cell_y(18);
+    host.move(mx, my).press(1).wait_ms(120).release();
+    long bursts = 0;
+    std::srand(1);
+    ASSERT_TRUE(host.run([&] {
+        while (!buttonpressed()) {
+        }
+        const long before = platform::allocations_made();
+        handle_airbrush();
+        bursts = platform::allocations_made() - before;
+    })) << host.error();
+    ASSERT_GE(bursts, 2);
+    std::vector<std::string> want(20, std::string(24, '0'));
+    std::srand(1);
+    for (long n = 0; n < bursts * airbrush_rate; ++n) {
+        int x = std::rand() % 9 - 4 + (mx - gridx - 1) / scale;
+        int y = std::rand() % 9 - 4 + (my - gridy - 1) / scale;
+        want[(y + 20) % 20][(x + 24) % 24] = '#';
+    }
+    EXPECT_EQ(pattern_rows(), want);
+    EXPECT_TRUE(grid_matches_pattern());
 }
 
 TEST_F(BrushTools, PaintbrushPressAndReleaseOnOnePixelPaintsNothing) {
