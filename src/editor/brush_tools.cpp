@@ -60,8 +60,8 @@ void handle_paintbrush() {
     confine_mouse_to_grid();
     while (buttonpressed()) {
         readmousepos(&mx, &my);
-        const int16_t x1 = clamp_column(picx(oldmx)), y1 = clamp_row(picy(oldmy));
-        const int16_t x2 = clamp_column(picx(mx)), y2 = clamp_row(picy(my));
+        const int16_t x1 = onto_pattern(picx(oldmx)), y1 = onto_pattern(picy(oldmy));
+        const int16_t x2 = onto_pattern(picx(mx)), y2 = onto_pattern(picy(my));
         if (x1 == x2 && y1 == y2) continue;
         // The previous position moves on only with a drawn segment, so slow
         // motion inside one cell still ends in a segment from its start.

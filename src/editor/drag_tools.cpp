@@ -50,8 +50,8 @@ void drag_shape(int16_t px, int16_t py, uint8_t c, ShapeDrawer band, ShapeDrawer
     showmouse(1);
 
     while (buttonpressed()) {
-        const int16_t nx = clamp_column(picx(mousex()));
-        const int16_t ny = clamp_row(picy(mousey()));
+        const int16_t nx = onto_pattern(picx(mousex()));
+        const int16_t ny = onto_pattern(picy(mousey()));
         if (nx == k.x2 && ny == k.y2) continue;
         const int16_t rx1 = min3(k.x1, k.x2, nx), rx2 = max3(k.x1, k.x2, nx);
         const int16_t ry1 = min3(k.y1, k.y2, ny), ry2 = max3(k.y1, k.y2, ny);

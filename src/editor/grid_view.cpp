@@ -1,5 +1,6 @@
 // The grid view: an enlarged copy of the pattern area, one cell per pixel.
 #include "editor/editor.h"
+#include "editor/tool_support.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -13,12 +14,7 @@ int16_t cell_under(int16_t v, int16_t origin, int16_t extent) {
     return static_cast<int16_t>((v - origin - (1 - grid_showing)) / scale);
 }
 
-void fill_cell(int16_t x, int16_t y) {
-    const int16_t colour_here = static_cast<uint8_t>(getpixel(pattern_x + x, pattern_y + y));
-    box(static_cast<int16_t>(gridx + x * scale + 1), static_cast<int16_t>(gridy + y * scale + 1),
-        static_cast<int16_t>(gridx + (x + 1) * scale - grid_showing),
-        static_cast<int16_t>(gridy + (y + 1) * scale - grid_showing), colour_here, 0);
-}
+void fill_cell(int16_t x, int16_t y) { fill_cell_box(x, y, pattern_pixel(x, y)); }
 
 }  // namespace
 

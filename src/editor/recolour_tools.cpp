@@ -13,7 +13,7 @@ uint8_t sample_under_mouse() {
     return pattern_pixel(x, y);
 }
 
-void refresh_views() {
+void refresh_views_and_show() {
     update_grid();
     update_pattern();
     showmouse(1);
@@ -28,7 +28,7 @@ void handle_replacement() {
     for (int16_t y = 0; y < ygridsize; ++y)
         for (int16_t x = 0; x < xgridsize; ++x)
             if (pattern_pixel(x, y) == sample) set_pattern_pixel(x, y, c);
-    refresh_views();
+    refresh_views_and_show();
 }
 
 void handle_envelopment() {
@@ -47,7 +47,7 @@ void handle_envelopment() {
                     if (pattern_pixel(nx, ny) == 0 && sample != 0) set_pattern_pixel(nx, ny, c);
                 }
         }
-    refresh_views();
+    refresh_views_and_show();
 }
 
 void handle_highlighting(int16_t mx, int16_t my) {
@@ -66,5 +66,5 @@ void handle_highlighting(int16_t mx, int16_t my) {
                 if (pattern_pixel(nx, ny) != sample) set_pattern_pixel(nx, ny, c);
             }
     }
-    refresh_views();
+    refresh_views_and_show();
 }

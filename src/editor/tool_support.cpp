@@ -30,17 +30,6 @@ void wrap_into_pattern(int16_t& x, int16_t& y) {
     y = static_cast<int16_t>(y % ygridsize);
 }
 
-namespace {
-int16_t clamp_to(int16_t v, int16_t size) {
-    if (v < 0) return 0;
-    if (v >= size) return static_cast<int16_t>(size - 1);
-    return v;
-}
-}  // namespace
-
-int16_t clamp_column(int16_t x) { return clamp_to(x, xgridsize); }
-int16_t clamp_row(int16_t y) { return clamp_to(y, ygridsize); }
-
 void confine_mouse_to_grid() {
     setmouselimits(gridx, gridy, static_cast<int16_t>(gridx + xgridsize * scale - 1),
                    static_cast<int16_t>(gridy + ygridsize * scale - 1));

@@ -1,4 +1,4 @@
-// Private: what the drawing tools share.
+// Private: what the grid view and the drawing tools share.
 #pragma once
 #include <cstdint>
 
@@ -16,10 +16,9 @@ void fill_cell_box(int16_t x, int16_t y, uint8_t c);
 // The pattern repeats in both directions: a position off one edge is taken
 // from the opposite one.
 void wrap_into_pattern(int16_t& x, int16_t& y);
-// A pattern coordinate forced inside the pattern; picx/picy give -1 on the
-// hidden-lines frame at scale 1, which the drag limits still let the mouse reach.
-int16_t clamp_column(int16_t x);
-int16_t clamp_row(int16_t y);
+// A cell index from picx/picy with -1 taken as 0: at scale 1 without lines
+// the frame column and row give -1, and the drag limits still reach them.
+inline int16_t onto_pattern(int16_t cell) { return cell < 0 ? 0 : cell; }
 
 // Keeps the mouse on the grid view during a drag; the whole screen again after.
 void confine_mouse_to_grid();
