@@ -1,4 +1,6 @@
 // The grid view: an enlarged copy of the pattern area, one cell per pixel.
+#include <utility>
+
 #include "editor/editor.h"
 #include "editor/tool_support.h"
 #include "graphics/graphics.h"
@@ -29,16 +31,8 @@ int16_t picx(int16_t x) { return cell_under(x, gridx, grid_width()); }
 int16_t picy(int16_t y) { return cell_under(y, gridy, grid_height()); }
 
 void update_grid_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if (x1 > x2) {
-        const int16_t t = x1;
-        x1 = x2;
-        x2 = t;
-    }
-    if (y1 > y2) {
-        const int16_t t = y1;
-        y1 = y2;
-        y2 = t;
-    }
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
     for (int16_t x = x1; x <= x2; ++x)
         for (int16_t y = y1; y <= y2; ++y) fill_cell(x, y);
 }
