@@ -156,7 +156,19 @@ void SdlHost::toggle_tall_pixels() {
 void SdlHost::toggle_fullscreen() {
     if (!window_) return;
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!full) {
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Without a window manager to put the old geometry back, SDL keeps
+        // the desktop's size for a window that never grew: restore it.
+        if (windowed_w_ > 0 && windowed_h_ > 0) {
+            SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+            SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+        }
+    }
     force_redraw_ = true;
 }
 

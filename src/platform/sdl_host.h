@@ -72,6 +72,7 @@ private:
     std::string error_;
 
     bool tall_pixels_ = false;
+    int windowed_x_ = 0, windowed_y_ = 0, windowed_w_ = 0, windowed_h_ = 0;  // before fullscreen
     bool force_redraw_ = true;
     uint8_t shown_vram_[video_memory_size] = {};
     uint64_t shown_dac_generation_ = ~uint64_t(0);

@@ -200,6 +200,30 @@ TEST_F(SdlHostTest, TallPixelsAreOnePointTwoTimesAsTallAndToggleBack) {
     EXPECT_EQ(host.view().h, 400);
 }
 
+TEST_F(SdlHostTest, FullscreenAndBackGivesTheWindowItsOldSizeAndView) {
+    resize(1000, 700);
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    for (int i = 0; i < 5; i++) host.pump(pc, false);
+    EXPECT_TRUE(SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(keys().empty()) << "Alt+Enter is the host's own";
+
+    key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    for (int i = 0; i < 5; i++) host.pump(pc, false);
+    EXPECT_FALSE(SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN);
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(host.window(), &ww, &wh);
+    SDL_GetRendererOutputSize(host.renderer(), &ow, &oh);
+    EXPECT_EQ(ww, 1000);
+    EXPECT_EQ(wh, 700);
+    EXPECT_EQ(ow, 1000);
+    EXPECT_EQ(oh, 700);
+    const ViewRect v = host.view();
+    EXPECT_EQ(v.x, 20);
+    EXPECT_EQ(v.y, 50);
+    EXPECT_EQ(v.w, 960);
+    EXPECT_EQ(v.h, 600);
+}
+
 TEST_F(SdlHostTest, CursorIsDrawnOnlyAtCounterZeroAndNeverIntoVideoMemory) {
     resize(640, 400);  // scale 2, no bars
     std::memset(pc.vram, 1, video_memory_size);
