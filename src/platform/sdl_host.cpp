@@ -10,6 +10,7 @@
 #include "platform/sdl_cursor.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_real_size.h"
 
 namespace platform {
 
@@ -155,13 +156,27 @@ void SdlHost::toggle_tall_pixels() {
 
 void SdlHost::toggle_fullscreen() {
     if (!window_) return;
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    const bool full = filling_desktop_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN);
     if (!full) {
         SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
         SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // No window manager took the request: cover the desktop ourselves.
+        SDL_Rect desk;
+        int rw = 0, rh = 0;
+        if (real_window_size(window_, rw, rh) && rw == windowed_w_ && rh == windowed_h_ &&
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desk) == 0 &&
+            (desk.w != rw || desk.h != rh)) {
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, desk.x, desk.y);
+            SDL_SetWindowSize(window_, desk.w, desk.h);
+            filling_desktop_ = true;
+        }
     } else {
-        SDL_SetWindowFullscreen(window_, 0);
+        if (filling_desktop_) SDL_SetWindowBordered(window_, SDL_TRUE);
+        else SDL_SetWindowFullscreen(window_, 0);
+        filling_desktop_ = false;
         // Without a window manager to put the old geometry back, SDL keeps
         // the desktop's size for a window that never grew: restore it.
         if (windowed_w_ > 0 && windowed_h_ > 0) {

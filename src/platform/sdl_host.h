@@ -73,6 +73,7 @@ private:
 
     bool tall_pixels_ = false;
     int windowed_x_ = 0, windowed_y_ = 0, windowed_w_ = 0, windowed_h_ = 0;  // before fullscreen
+    bool filling_desktop_ = false;  // fullscreen as a borderless window over the desktop
     bool force_redraw_ = true;
     uint8_t shown_vram_[video_memory_size] = {};
     uint64_t shown_dac_generation_ = ~uint64_t(0);
