@@ -282,14 +282,16 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
 // happened. A button change also waits for the reads that finish a pass
 // begun before the last move: the program reads x, y and the buttons one
 // after another, and a move landing between them must not pair an old x
-// with a new y under a press.
+// with a new y under a press. While a button is held, moves wait for each
+// other the same way, so a stroke that arrives in a burst keeps its corners.
 bool SdlHost::apply_pending(EmulatedPC& pc) {
     bool applied = false;
     while (!pending_.empty()) {
         if (pc.mouse_status_reads() < hold_reads_ || now_us() < hold_until_us_) break;
         const SDL_Event ev = pending_.front();
         const bool button = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
-        if (button && pc.mouse_status_reads() < settle_reads_) break;
+        const bool stroke = ev.type == SDL_MOUSEMOTION && pc.mouse_buttons() != 0;
+        if ((button || stroke) && pc.mouse_status_reads() < settle_reads_) break;
         pending_.pop_front();
         handle(pc, ev);
         applied = true;

@@ -345,6 +345,37 @@ TEST_F(SdlHostTest, PointerMapsThroughTheLetterboxIntoDriverUnits) {
     EXPECT_EQ(pc.mouse_buttons(), 2);
 }
 
+TEST_F(SdlHostTest, MovesWithAButtonHeldArriveOneAPass) {
+    pointer(100, 100);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 100;
+    push(down);
+    let_the_program_see_the_buttons();
+    ASSERT_EQ(pc.mouse_buttons(), 1);
+    const std::pair<int16_t, int16_t> start(pc.mouse_x(), pc.mouse_y());
+    // A stroke arriving in one burst: each corner must be seen on its own.
+    const int corners[][2] = {{300, 100}, {300, 300}, {500, 300}};
+    for (const auto& c : corners) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = c[0];
+        motion.motion.y = c[1];
+        ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    }
+    std::vector<std::pair<int16_t, int16_t>> seen;
+    int16_t x, y;
+    uint8_t buttons;
+    for (int i = 0; i < 30; i++) {
+        pc.mouse_status(x, y, buttons);
+        if (seen.empty() || seen.back() != std::make_pair(x, y)) seen.emplace_back(x, y);
+    }
+    ASSERT_EQ(seen.size(), 4u) << "the start and every corner of the stroke are read";
+    EXPECT_EQ(seen.front(), start);
+}
+
 TEST_F(SdlHostTest, PressAfterAMoveWaitsForThePassThatReadTheOldPlace) {
     pointer(100, 100);
     let_the_program_see_the_buttons();
