@@ -26,9 +26,7 @@ uint8_t choose(const char* title, int passed_count, ...) {
     }
 
     const int16_t g = yfontsize;
-    const int16_t buttonswidth = dialog_box::buttons_width(buttons);
-    const int16_t titlewidth = dialog_box::title_width(title);
-    const int16_t boxwidth = buttonswidth > titlewidth ? buttonswidth : titlewidth;
+    const int16_t boxwidth = dialog_box::box_width(buttons, title);
     const int16_t boxx1 = int16_t(160 - boxwidth / 2);
     const int16_t boxx2 = int16_t(boxx1 + boxwidth - 1);
     const int16_t boxy1 = int16_t(100 - 2 * g);

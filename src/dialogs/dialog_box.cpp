@@ -78,6 +78,11 @@ int16_t buttons_width(const ButtonList& buttons) {
 
 int16_t title_width(const char* title) { return int16_t((text_length(title) + 2) * xfontsize); }
 
+int16_t box_width(const ButtonList& buttons, const char* title) {
+    const int16_t buttonswidth = buttons_width(buttons), titlewidth = title_width(title);
+    return buttonswidth > titlewidth ? buttonswidth : titlewidth;
+}
+
 void raised_frame(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     box(x1, y1, int16_t(x2 - 1), int16_t(y2 - 1), light_grey, outline_mode);
     box(int16_t(x1 + 1), int16_t(y1 + 1), x2, y2, dark_grey, outline_mode);

@@ -26,6 +26,8 @@ int16_t text_length(const char* s);
 int16_t buttons_width(const ButtonList& buttons);
 // (L + 2) * F: the title with one cell of margin each side.
 int16_t title_width(const char* title);
+// The wider of the button row and the title.
+int16_t box_width(const ButtonList& buttons, const char* title);
 
 // Light top and left edges, dark bottom and right, middle-grey face; the
 // top-right and bottom-left corners are left alone.

@@ -109,17 +109,17 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     const int8_t numbuttons = int8_t(passed_count);
     dialog_box::ButtonList buttons = dialog_box::read_buttons(numbuttons, args);
     va_end(args);
-    if (!buttons.complete) {
+    // Without memory: nothing drawn, nothing read, an empty text.
+    auto give_up = [&] {
         dialog_box::release_buttons(buttons);
         std::memset(returnval, 0, sizeof returnval);
         *buttonused = no_answer(numbuttons);
         return returnval;
-    }
+    };
+    if (!buttons.complete) return give_up();
 
     const int16_t f = xfontsize, g = yfontsize;
-    const int16_t buttonswidth = dialog_box::buttons_width(buttons);
-    const int16_t titlewidth = dialog_box::title_width(title);
-    const int16_t boxwidth = buttonswidth > titlewidth ? buttonswidth : titlewidth;
+    const int16_t boxwidth = dialog_box::box_width(buttons, title);
     const int16_t boxx1 = int16_t(160 - boxwidth / 2);
     const int16_t boxx2 = int16_t(boxx1 + boxwidth - 1);
     const bool has_buttons = buttons.count > 0;
@@ -127,12 +127,7 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     const int16_t boxy2 = int16_t(boxy1 + (has_buttons ? 6 * g : 4 * g) - 1);
 
     uint8_t* underbox = dialog_box::save_under(boxx1, boxy1, boxx2, boxy2);
-    if (!underbox) {
-        dialog_box::release_buttons(buttons);
-        std::memset(returnval, 0, sizeof returnval);
-        *buttonused = no_answer(numbuttons);
-        return returnval;
-    }
+    if (!underbox) return give_up();
     dialog_box::raised_frame(boxx1, boxy1, boxx2, boxy2);
     dialog_box::lay_out_and_draw_buttons(buttons, boxy2);
     dialog_box::draw_title(title, boxy1);

@@ -1,7 +1,6 @@
 // The value dialog: a number in a well, stepped by mouse motion or the
 // arrow keys, wrapping at the ends of its range.
 #include <cstdio>
-#include <cstring>
 
 #include "device/device.h"
 #include "dialogs/dialog_box.h"

@@ -96,6 +96,14 @@ TEST_F(ButtonDialog, OtherKeysAreIgnoredAndDuplicatesGoToTheFirst) {
     EXPECT_EQ(result, 1);
 }
 
+TEST_F(ButtonDialog, AButtonWithKeyCodeZeroTakesAnExtendedKeysFirstByte) {
+    host().extended(up);
+    uint8_t result = 99;
+    ASSERT_TRUE(host().run([&] { result = choose("Zero?", 2, "Up", up, "Nil", 0); })) << host().error();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(pc.keys_buffered(), 1u) << "the scan code is left unread";
+}
+
 TEST_F(ButtonDialog, ClicksChooseOnlyInsideAButtonRectangle) {
     struct Case {
         int x, y;

@@ -222,6 +222,27 @@ TEST_F(TextDialog, ButtonKeysAreMatchedBeforeEditingButScanCodesNever) {
     EXPECT_STREQ(text, "z");
 }
 
+TEST_F(TextDialog, AButtonWithKeyCodeZeroTakesAnExtendedKeysFirstByte) {
+    host().type("ab").extended(home);
+    int8_t used = -99;
+    const char* text = nullptr;
+    ASSERT_TRUE(host().run([&] { text = taketext("Go?", &used, 2, "Okay", 13, "Nil", 0); })) << host().error();
+    EXPECT_STREQ(text, "ab");
+    EXPECT_EQ(used, 1);
+    EXPECT_EQ(pc.keys_buffered(), 1u) << "the scan code is left unread";
+}
+
+TEST_F(TextDialog, AClickAfterAKeyInTheSamePassHasTheLastWord) {
+    pc.host_key(enter);
+    pc.host_mouse_move_to(2 * 170, 110);  // on "Cancel"
+    pc.host_mouse_buttons(1);
+    Answer a = okay_cancel(host());
+    EXPECT_EQ(a.used, 1);
+    EXPECT_EQ(a.text, "");
+    EXPECT_EQ(pc.keys_buffered(), 0u);
+    EXPECT_TRUE(screen_untouched());
+}
+
 TEST_F(TextDialog, WithoutButtonsOnlyEnterEnds) {
     // "Name:": box (139, 88)-(180, 111); a field of 4 cells from 148, text row 102.
     host().wait_ms(5).then([&] {

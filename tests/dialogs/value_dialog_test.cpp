@@ -153,6 +153,20 @@ TEST_F(ValueDialog, AClickKeepsTheNumberAndEndsOnRelease) {
     EXPECT_TRUE(screen_untouched());
 }
 
+TEST_F(ValueDialog, KeysWaitWhileAButtonIsHeldAndAreReadAfterTheStore) {
+    // The Up arrow comes while the button is down: the number was stored
+    // by then, so the step it makes after the release is not kept.
+    int16_t value = 50;
+    host().wait_ms(5).press().wait_ms(20).extended(up).wait_ms(20).then([&] {
+        EXPECT_EQ(pc.keys_buffered(), 2u) << "no key read while the button is held";
+    });
+    host().release().wait_ms(20);
+    ASSERT_TRUE(host().run([&] { adjust_value("Speed:", &value, 1, 100); })) << host().error();
+    EXPECT_EQ(value, 50);
+    EXPECT_EQ(pc.keys_buffered(), 0u) << "read once the button is up";
+    EXPECT_TRUE(screen_untouched());
+}
+
 TEST_F(ValueDialog, AButtonHeldWhenItOpensDoesNotEndIt) {
     pc.host_mouse_buttons(1);
     host().wait_ms(20).release().wait_ms(20).extended(up).wait_ms(20).key(enter);
