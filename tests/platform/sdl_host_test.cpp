@@ -59,6 +59,21 @@ protected:
                     dac_to_8bit(pc.dac[index][2]));
     }
 
+    static SDL_Event motion_to(int x, int y) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.x = x;
+        ev.motion.y = y;
+        return ev;
+    }
+    static SDL_Event button_at(uint32_t type, uint8_t button, int x, int y) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.button = button;
+        ev.button.x = x;
+        ev.button.y = y;
+        return ev;
+    }
     // A program polling the mouse for a moment: held-back events then apply.
     void let_the_program_see_the_buttons() {
         int16_t x, y;
@@ -347,24 +362,13 @@ TEST_F(SdlHostTest, PointerMapsThroughTheLetterboxIntoDriverUnits) {
 
 TEST_F(SdlHostTest, MovesWithAButtonHeldArriveOneAPass) {
     pointer(100, 100);
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.x = 100;
-    down.button.y = 100;
-    push(down);
+    push(button_at(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
     let_the_program_see_the_buttons();
     ASSERT_EQ(pc.mouse_buttons(), 1);
     const std::pair<int16_t, int16_t> start(pc.mouse_x(), pc.mouse_y());
     // A stroke arriving in one burst: each corner must be seen on its own.
-    const int corners[][2] = {{300, 100}, {300, 300}, {500, 300}};
-    for (const auto& c : corners) {
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.x = c[0];
-        motion.motion.y = c[1];
-        ASSERT_EQ(SDL_PushEvent(&motion), 1);
-    }
+    for (SDL_Event corner : {motion_to(300, 100), motion_to(300, 300), motion_to(500, 300)})
+        ASSERT_EQ(SDL_PushEvent(&corner), 1);
     std::vector<std::pair<int16_t, int16_t>> seen;
     int16_t x, y;
     uint8_t buttons;
@@ -379,15 +383,8 @@ TEST_F(SdlHostTest, MovesWithAButtonHeldArriveOneAPass) {
 TEST_F(SdlHostTest, PressAfterAMoveWaitsForThePassThatReadTheOldPlace) {
     pointer(100, 100);
     let_the_program_see_the_buttons();
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 400;
-    motion.motion.y = 300;
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.x = 400;
-    down.button.y = 300;
+    SDL_Event motion = motion_to(400, 300);
+    SDL_Event down = button_at(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300);
     ASSERT_EQ(SDL_PushEvent(&motion), 1);
     ASSERT_EQ(SDL_PushEvent(&down), 1);
     // A pass that read x before the move reads y and the buttons after it:
@@ -408,19 +405,10 @@ TEST_F(SdlHostTest, PressAfterAMoveWaitsForThePassThatReadTheOldPlace) {
 
 TEST_F(SdlHostTest, QuickClickIsSeenPressedWhereItLandsThenReleased) {
     pointer(100, 100);
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 400;
-    motion.motion.y = 300;
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.x = 400;
-    down.button.y = 300;
-    SDL_Event up = down;
-    up.type = SDL_MOUSEBUTTONUP;
-    SDL_Event away = motion;
-    away.motion.x = 500;
+    SDL_Event motion = motion_to(400, 300);
+    SDL_Event down = button_at(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 300);
+    SDL_Event up = button_at(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 300);
+    SDL_Event away = motion_to(500, 300);
     // A click as a tool that synthesises input sends it: all in one batch.
     for (SDL_Event* ev : {&motion, &down, &up, &away}) ASSERT_EQ(SDL_PushEvent(ev), 1);
 
