@@ -55,7 +55,6 @@ void EmulatedPC::power_on() {
     shift_flags_ = 0;
     typematic_rate_ = typematic_delay_ = 0;
     port60_ = 0;
-    make_code_pending_ = false;
 
     mouse_reset();
     mouse_buttons_ = 0;

@@ -110,9 +110,8 @@ public:
     // --- what hosts feed in -----------------------------------------------
     void host_key(uint8_t code);             // a DOS code into the BIOS buffer
     void host_extended_key(uint8_t scan);    // 0 then the scan code
-    // The last byte at port 60h (bit 7: release). A make code stays
-    // "unprocessed" until a keystroke reaches the buffer (host_key or
-    // host_extended_key, so feed the scan code first) or interrupt 9 runs.
+    // The last byte at port 60h (bit 7: release); the keystroke it makes
+    // comes through host_key or host_extended_key.
     void host_scan_code(uint8_t scan);
     void host_shift_flags(uint8_t flags);
     // The host pointer at (x, y) in driver units; the position is clamped to
@@ -162,7 +161,6 @@ private:
     uint8_t shift_flags_ = 0;
     uint8_t typematic_rate_ = 0, typematic_delay_ = 0;
     uint8_t port60_ = 0;
-    bool make_code_pending_ = false;
 
     int mouse_counter_ = -1;
     bool mouse_enabled_ = true;

@@ -36,11 +36,7 @@ bool is_shift_key(uint8_t scan) {
 }
 }  // namespace
 
-void EmulatedPC::put_key(uint8_t code) {
-    keys_.push_back(code);
-    // The BIOS has now made a keystroke of the byte at port 60h.
-    make_code_pending_ = false;
-}
+void EmulatedPC::put_key(uint8_t code) { keys_.push_back(code); }
 
 void EmulatedPC::host_key(uint8_t code) { put_key(code); }
 
@@ -49,10 +45,7 @@ void EmulatedPC::host_extended_key(uint8_t scan) {
     put_key(scan);
 }
 
-void EmulatedPC::host_scan_code(uint8_t scan) {
-    port60_ = scan;
-    make_code_pending_ = (scan & 0x80) == 0;
-}
+void EmulatedPC::host_scan_code(uint8_t scan) { port60_ = scan; }
 
 void EmulatedPC::host_shift_flags(uint8_t flags) { shift_flags_ = flags; }
 
@@ -76,12 +69,12 @@ void EmulatedPC::set_typematic(uint8_t rate, uint8_t delay) {
     typematic_delay_ = delay;
 }
 
-// Interrupt 9 run by hand: a make code still unprocessed at port 60h
-// becomes a keystroke, once; releases and the shift keys give none.
+// Interrupt 9 run by hand: the BIOS reads port 60h again, so a make code
+// still held there becomes a keystroke every time; releases and the shift
+// keys give none.
 void EmulatedPC::keyboard_interrupt() {
-    if (!make_code_pending_) return;
-    make_code_pending_ = false;
     uint8_t scan = port60_;
+    if (scan & 0x80) return;
     if (is_shift_key(scan)) return;
     char c = 0;
     if (scan < sizeof scan_keys / sizeof scan_keys[0]) {

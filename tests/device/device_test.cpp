@@ -166,18 +166,20 @@ TEST_F(Device, GetchGivesDosCodesAndExtendedKeysInTwoCalls) {
 }
 
 TEST_F(Device, ReadkbdTakesTheBufferFirstThenTheHeldScanCodeAndNeverWaits) {
-    pc.host_scan_code(0x1F);  // 's' held, its keystroke already made by the BIOS
+    pc.host_scan_code(0x1F);  // 's' held
     pc.host_key('x');
-    EXPECT_EQ(readkbd(), 'x');
-    EXPECT_EQ(readkbd(), 0);  // nothing buffered, the make code processed already
-
-    pc.host_scan_code(0x20);  // 'd' at the controller, not yet a keystroke
-    EXPECT_EQ(readkbd(), 'd');
+    EXPECT_EQ(readkbd(), 'x');  // a buffered key first, without interrupt 9
+    EXPECT_EQ(pc.keys_buffered(), 0u);
+    EXPECT_EQ(readkbd(), 's');  // then the held key, again and again
+    EXPECT_EQ(readkbd(), 's');
+    pc.host_scan_code(0x9F);  // released
     EXPECT_EQ(readkbd(), 0);
 
     pc.host_scan_code(0x50);  // down arrow: two codes
     EXPECT_EQ(readkbd(), 0);
-    EXPECT_EQ(readkbd(), 0x50);
+    EXPECT_EQ(readkbd(), 0x50);  // the second code was still buffered
+    EXPECT_EQ(pc.keys_buffered(), 0u);
+    pc.host_scan_code(0xD0);
     EXPECT_EQ(readkbd(), 0);
 }
 

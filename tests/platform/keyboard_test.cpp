@@ -25,7 +25,7 @@ TEST(EmulatedPCKeyboard, ReadKeyAfterTheWindowClosedGivesEscapeInsteadOfWaiting)
     EXPECT_EQ(pc.read_key(), 27);
 }
 
-TEST(EmulatedPCKeyboard, InterruptNineMakesAHeldMakeCodeAKeystrokeOnce) {
+TEST(EmulatedPCKeyboard, InterruptNineMakesTheHeldMakeCodeAKeystroke) {
     struct Case {
         uint8_t scan, shift;
         std::vector<uint8_t> keys;
@@ -47,7 +47,6 @@ TEST(EmulatedPCKeyboard, InterruptNineMakesAHeldMakeCodeAKeystrokeOnce) {
         pc.host_shift_flags(c.shift);
         pc.host_scan_code(c.scan);
         pc.keyboard_interrupt();
-        pc.keyboard_interrupt();  // already processed: nothing more
         std::vector<uint8_t> got;
         while (pc.keys_buffered()) got.push_back(pc.read_key());
         EXPECT_EQ(got, c.keys) << "scan " << int(c.scan);
@@ -55,10 +54,14 @@ TEST(EmulatedPCKeyboard, InterruptNineMakesAHeldMakeCodeAKeystrokeOnce) {
     }
 }
 
-TEST(EmulatedPCKeyboard, AKeystrokeFromTheHostProcessesTheMakeCode) {
+TEST(EmulatedPCKeyboard, InterruptNineRepeatsAKeyForAsLongAsItIsHeld) {
     EmulatedPC pc;
     pc.host_scan_code(0x1E);
-    pc.host_key('a');
+    pc.host_key('a');  // the keystroke the key's own interrupt made
     pc.keyboard_interrupt();
-    EXPECT_EQ(pc.keys_buffered(), 1u);
+    pc.keyboard_interrupt();
+    EXPECT_EQ(pc.keys_buffered(), 3u);
+    pc.host_scan_code(0x9E);  // released
+    pc.keyboard_interrupt();
+    EXPECT_EQ(pc.keys_buffered(), 3u);
 }
