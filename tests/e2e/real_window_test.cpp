@@ -179,9 +179,9 @@ struct RealWindow : ::testing::Test {
         child_process::Options options;
         // A sanitized build checks for leaks at exit; the desktop bus library
         // that SDL loads keeps a buffer of its own to the end.
-        folder.write("leaks-not-ours.txt", "leak:libdbus-1.so\n");
         options.env = {"DISPLAY=" + display.name(),
-                       "LSAN_OPTIONS=print_suppressions=0:suppressions=" + folder.path() + "/leaks-not-ours.txt"};
+                       "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
+                       "/tests/leaks-not-ours.txt"};
         options.folder = folder.path();
         options.err_fd = err;
         program = child_process::start({std::string(MOSAK_BUILD_DIR) + "/mosak"}, options);
