@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -71,7 +73,10 @@ TEST(PaletteScaling, ScalesEveryEntry) {
 
 class PaletteFile : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "palette-test.pal";
+    // Each test its own file: ctest runs them side by side.
+    std::string path = ::testing::TempDir() + "palette-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                       std::to_string(getpid()) + ".pal";
     void write(const std::vector<uint8_t>& bytes) {
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);

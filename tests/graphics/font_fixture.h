@@ -2,6 +2,8 @@
 // the build tool, small font files written on the spot, and a clean slate
 // (no font loaded, allocations allowed) around every test.
 #pragma once
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,9 +88,10 @@ protected:
         unload_font();
         for (const std::string& p : temp_files) std::remove(p.c_str());
     }
-    // A file name in the working folder, removed after the test.
+    // A file name in the working folder, removed after the test; the process
+    // id keeps tests that ctest runs side by side apart.
     std::string temp(const std::string& name) {
-        std::string path = "font-test-" + name;
+        std::string path = "font-test-" + std::to_string(getpid()) + "-" + name;
         temp_files.push_back(path);
         return path;
     }
