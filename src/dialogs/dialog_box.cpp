@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
 
@@ -11,7 +12,6 @@ namespace dialog_box {
 namespace {
 constexpr int16_t max_picture_side = 255;
 constexpr uint8_t dark_grey = 18, middle_grey = 20, light_grey = 22, white = 15;
-constexpr int8_t copy_mode = 0, outline_mode = 4, transparent_mode = 4;
 
 char* copy_label(const char* label) {
     size_t bytes = std::strlen(label) + 1;
@@ -84,9 +84,9 @@ int16_t box_width(const ButtonList& buttons, const char* title) {
 }
 
 void raised_frame(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    box(x1, y1, int16_t(x2 - 1), int16_t(y2 - 1), light_grey, outline_mode);
-    box(int16_t(x1 + 1), int16_t(y1 + 1), x2, y2, dark_grey, outline_mode);
-    box(int16_t(x1 + 1), int16_t(y1 + 1), int16_t(x2 - 1), int16_t(y2 - 1), middle_grey, copy_mode);
+    box(x1, y1, int16_t(x2 - 1), int16_t(y2 - 1), light_grey, OUTLINE_MODE);
+    box(int16_t(x1 + 1), int16_t(y1 + 1), x2, y2, dark_grey, OUTLINE_MODE);
+    box(int16_t(x1 + 1), int16_t(y1 + 1), int16_t(x2 - 1), int16_t(y2 - 1), middle_grey, COPY_MODE);
 }
 
 void lay_out_and_draw_buttons(ButtonList& buttons, int16_t boxy2) {
@@ -101,17 +101,17 @@ void lay_out_and_draw_buttons(ButtonList& buttons, int16_t boxy2) {
         b.y2 = int16_t(boxy2 - g / 2 + 1);
         b.y1 = int16_t(b.y2 - g - 2);
         // Dark edge first here, unlike the box's own frame.
-        box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), b.x2, b.y2, dark_grey, outline_mode);
-        box(b.x1, b.y1, int16_t(b.x2 - 1), int16_t(b.y2 - 1), light_grey, outline_mode);
+        box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), b.x2, b.y2, dark_grey, OUTLINE_MODE);
+        box(b.x1, b.y1, int16_t(b.x2 - 1), int16_t(b.y2 - 1), light_grey, OUTLINE_MODE);
         box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), int16_t(b.x2 - 1), int16_t(b.y2 - 1), middle_grey,
-            copy_mode);
-        drawtext(int16_t(b.x1 + 2), int16_t(b.y1 + 1), b.text, white, transparent_mode);
+            COPY_MODE);
+        drawtext(int16_t(b.x1 + 2), int16_t(b.y1 + 1), b.text, white, TRANSPARENT_MODE);
     }
 }
 
 void draw_title(const char* title, int16_t boxy1) {
     drawtext(int16_t(160 - title_width(title) / 2 + xfontsize), int16_t(boxy1 + yfontsize / 2), title,
-             white, transparent_mode);
+             white, TRANSPARENT_MODE);
 }
 
 int8_t button_with_key(const ButtonList& buttons, uint8_t key) {
@@ -145,7 +145,7 @@ uint8_t* save_under(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void restore_under(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* saved) {
     const uint8_t* picture = saved;
     for_each_tile(x1, y1, x2, y2, [&](int16_t a, int16_t b, int16_t c, int16_t d) {
-        put(a, b, picture, copy_mode);
+        put(a, b, picture, COPY_MODE);
         picture += picture_bytes(a, b, c, d);
     });
     platform::release(saved);

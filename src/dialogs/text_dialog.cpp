@@ -5,6 +5,7 @@
 #include "device/device.h"
 #include "dialogs/dialog_box.h"
 #include "dialogs/dialogs.h"
+#include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
 
@@ -14,7 +15,6 @@ constexpr uint8_t enter_key = 13, escape_key = 27, backspace_key = 8;
 constexpr uint8_t home_scan = 71, left_scan = 75, right_scan = 77, end_scan = 79, insert_scan = 82,
                   delete_scan = 83;
 constexpr uint8_t black = 0, white = 15, yellow = 14, dark_grey = 18, light_grey = 22;
-constexpr int8_t copy_mode = 0, xor_mode = 1;
 
 // Kept until the next call: callers read the text after the box is gone.
 char returnval[maxstringlength];
@@ -96,8 +96,8 @@ struct Field {
         }
         drawstring[displaywidth] = 0;
         showmouse(0);
-        drawtext(textx1, texty, drawstring, white, copy_mode);
-        mark(yellow, xor_mode);
+        drawtext(textx1, texty, drawstring, white, COPY_MODE);
+        mark(yellow, XOR_MODE);
         showmouse(1);
     }
 };
@@ -144,9 +144,9 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
 
     // The sunken well: dark top and left, light bottom and right, black inside.
     const int16_t textx1 = field.textx1, texty = field.texty;
-    box(int16_t(textx1 - 2), int16_t(texty - 2), int16_t(textx2 + 1), int16_t(texty + g + 1), dark_grey, copy_mode);
-    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 2), int16_t(texty + g + 2), light_grey, copy_mode);
-    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 1), int16_t(texty + g + 1), black, copy_mode);
+    box(int16_t(textx1 - 2), int16_t(texty - 2), int16_t(textx2 + 1), int16_t(texty + g + 1), dark_grey, COPY_MODE);
+    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 2), int16_t(texty + g + 2), light_grey, COPY_MODE);
+    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 1), int16_t(texty + g + 1), black, COPY_MODE);
     showmouse(1);
     // Only now: the title may be the previous call's text.
     std::memset(returnval, 0, sizeof returnval);
@@ -155,7 +155,7 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     if (!field.drawstring) *buttonused = no_answer(numbuttons);
     while (!ended && field.drawstring) {
         if (kbhit()) {
-            field.mark(black, copy_mode);
+            field.mark(black, COPY_MODE);
             uint8_t k = getch();
             int8_t b = dialog_box::button_with_key(buttons, k);
             if (b >= 0) {

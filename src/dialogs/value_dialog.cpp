@@ -5,6 +5,7 @@
 #include "device/device.h"
 #include "dialogs/dialog_box.h"
 #include "dialogs/dialogs.h"
+#include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -12,7 +13,6 @@ constexpr int16_t motion_threshold = 10;  // mickeys collected before a step
 constexpr uint8_t escape_key = 27, enter_key = 13, space_key = 32;
 constexpr uint8_t up_scan = 72, down_scan = 80, left_scan = 75, right_scan = 77;
 constexpr uint8_t black = 0, white = 15, dark_grey = 18, middle_grey = 20, light_grey = 22;
-constexpr int8_t copy_mode = 0, outline_mode = 4, transparent_mode = 4;
 
 struct Number {
     int16_t val, min, max;
@@ -21,10 +21,10 @@ struct Number {
     void show() const {
         char text[8];
         std::snprintf(text, sizeof text, "%d", int(val));
-        drawtext(nx1, ny1, text, white, copy_mode);
+        drawtext(nx1, ny1, text, white, COPY_MODE);
     }
     void clear() const {
-        box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 2), int16_t(ny2 + 2), black, copy_mode);
+        box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 2), int16_t(ny2 + 2), black, COPY_MODE);
     }
     // Compared before the 16-bit sum is formed, so a range ending at 32767
     // (or starting at -32768) wraps to its other end instead of overflowing.
@@ -70,14 +70,14 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
         return;
     }
     // A raised panel, dark edge drawn first.
-    box(int16_t(bx1 + 1), int16_t(by1 + 1), bx2, by2, dark_grey, outline_mode);
-    box(bx1, by1, int16_t(bx2 - 1), int16_t(by2 - 1), light_grey, outline_mode);
-    box(int16_t(bx1 + 1), int16_t(by1 + 1), int16_t(bx2 - 1), int16_t(by2 - 1), middle_grey, copy_mode);
-    drawtext(tx, ty, title, white, transparent_mode);
+    box(int16_t(bx1 + 1), int16_t(by1 + 1), bx2, by2, dark_grey, OUTLINE_MODE);
+    box(bx1, by1, int16_t(bx2 - 1), int16_t(by2 - 1), light_grey, OUTLINE_MODE);
+    box(int16_t(bx1 + 1), int16_t(by1 + 1), int16_t(bx2 - 1), int16_t(by2 - 1), middle_grey, COPY_MODE);
+    drawtext(tx, ty, title, white, TRANSPARENT_MODE);
     // The sunken well, four cells wide.
     const int16_t nx1 = number.nx1, ny1 = number.ny1, nx2 = number.nx2, ny2 = number.ny2;
-    box(int16_t(nx1 - 3), int16_t(ny1 - 3), int16_t(nx2 + 2), int16_t(ny2 + 2), dark_grey, outline_mode);
-    box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 3), int16_t(ny2 + 3), light_grey, outline_mode);
+    box(int16_t(nx1 - 3), int16_t(ny1 - 3), int16_t(nx2 + 2), int16_t(ny2 + 2), dark_grey, OUTLINE_MODE);
+    box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 3), int16_t(ny2 + 3), light_grey, OUTLINE_MODE);
     number.clear();
     number.show();
 

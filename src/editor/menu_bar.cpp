@@ -3,6 +3,7 @@
 
 #include "device/device.h"
 #include "editor/editor.h"
+#include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -11,8 +12,6 @@ constexpr uint8_t bar_light = 26;
 constexpr uint8_t box_light = 28;
 constexpr uint8_t shade = 18;
 constexpr uint8_t background = 22;
-constexpr int8_t copy_mode = 0;
-constexpr int8_t under_mode = 5;
 
 int16_t bar_height() { return int16_t(yfontsize + 6); }
 int16_t half_cell() { return int16_t(xfontsize / 2); }
@@ -33,17 +32,17 @@ void drawmenus(int16_t nummenus) {
     const int16_t half = half_cell();
     int16_t x = 3;
     for (int16_t n = 0; n < nummenus; n++) {
-        box(int16_t(x - half + 1), 0, int16_t(x - half + 1), int16_t(h - 1), bar_light, copy_mode);
+        box(int16_t(x - half + 1), 0, int16_t(x - half + 1), int16_t(h - 1), bar_light, COPY_MODE);
         drawtext(x, 3, text_of(n, 0), textcolour, 0);
         x = int16_t(x + title_width(n));
-        box(int16_t(x - half), 0, int16_t(x - half), int16_t(h - 1), shade, copy_mode);
+        box(int16_t(x - half), 0, int16_t(x - half), int16_t(h - 1), shade, COPY_MODE);
     }
     const int16_t w = int16_t(x - 3);
-    box(int16_t(w - 1), 1, int16_t(w - 1), int16_t(h - 1), shade, under_mode);
-    box(1, int16_t(h - 1), int16_t(w - 1), int16_t(h - 1), shade, under_mode);
-    box(0, 0, int16_t(w - 1), 0, bar_light, under_mode);
-    box(0, 0, 0, int16_t(h - 1), bar_light, under_mode);
-    box(0, 0, int16_t(w - 1), int16_t(h - 1), background, under_mode);
+    box(int16_t(w - 1), 1, int16_t(w - 1), int16_t(h - 1), shade, UNDER_MODE);
+    box(1, int16_t(h - 1), int16_t(w - 1), int16_t(h - 1), shade, UNDER_MODE);
+    box(0, 0, int16_t(w - 1), 0, bar_light, UNDER_MODE);
+    box(0, 0, 0, int16_t(h - 1), bar_light, UNDER_MODE);
+    box(0, 0, int16_t(w - 1), int16_t(h - 1), background, UNDER_MODE);
 }
 
 int16_t current_menu(int16_t mx, int16_t my, int16_t nummenus) {
@@ -76,15 +75,15 @@ void open_menu(int16_t cm, int16_t* menulength, uint8_t* undermenu, int16_t* mnu
     const int16_t bottom = int16_t(menuy + ysize - 1);
 
     get(menux, menuy, right, bottom, undermenu);
-    box(menux, menuy, right, bottom, 0, copy_mode);
+    box(menux, menuy, right, bottom, 0, COPY_MODE);
     for (int16_t n = 1; n <= entries; n++)
         drawtext(int16_t(menux + 3), int16_t(menuy + 3 + (n - 1) * yfontsize), text_of(cm, n),
                  textcolour, 0);
-    box(menux, menuy, menux, bottom, box_light, copy_mode);
-    box(menux, menuy, right, menuy, box_light, copy_mode);
-    box(right, menuy, right, bottom, shade, copy_mode);
-    box(menux, bottom, right, bottom, shade, copy_mode);
-    box(menux, menuy, right, bottom, background, under_mode);
+    box(menux, menuy, menux, bottom, box_light, COPY_MODE);
+    box(menux, menuy, right, menuy, box_light, COPY_MODE);
+    box(right, menuy, right, bottom, shade, COPY_MODE);
+    box(menux, bottom, right, bottom, shade, COPY_MODE);
+    box(menux, menuy, right, bottom, background, UNDER_MODE);
     *mnux = menux;
     *mnuy = menuy;
 }

@@ -8,7 +8,8 @@ enum : int8_t {
     XOR_MODE = 1,
     OR_MODE = 2,
     AND_MODE = 3,
-    TRANSPARENT_MODE = 4,  // colour 0 is not drawn; outline mode for box
+    TRANSPARENT_MODE = 4,  // colour 0 is not drawn
+    OUTLINE_MODE = 4,      // the same value: box draws only the border
     UNDER_MODE = 5,        // only pixels that are 0 are written
     ADD_MODE = 6,
 };
