@@ -29,9 +29,13 @@ int main() {
     }
     platform::pc().attach(&host);
 
+    // Beside the program in a build folder, or in share/mosak under the
+    // prefix it was installed to, whichever prefix that was.
     std::vector<std::string> folders;
-    if (std::string own = program_folder(); !own.empty()) folders.push_back(own);
-    folders.push_back(MOSAK_DATA_DIR);
+    if (std::string own = program_folder(); !own.empty()) {
+        folders.push_back(own);
+        folders.push_back((std::filesystem::path(own).parent_path() / "share" / "mosak").string());
+    }
     set_data_directories(folders);
 
     const int status = mosak::main();
