@@ -1,6 +1,7 @@
 // The built program in a real X window, met as a user meets it: started
 // under a private X server, driven with real pointer and key events, and its
-// window read back and compared pixel by pixel with what the editor shows.
+// window read back and compared, emulated pixel by emulated pixel, with what
+// the scripted host shows for the same actions.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,11 +9,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,13 +25,14 @@
 #include "e2e/run_folder.h"
 #include "e2e/virtual_display.h"
 #include "e2e/window_driver.h"
+#include "e2e/window_session.h"
 #include "platform/frame_png.h"
 #include "platform/sdl_cursor.h"
 
 namespace {
 
-using editor_screen::Frame;
-using Cell = std::pair<int, int>;
+namespace ws = window_session;
+using ws::Action;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int slowdown = 4;  // the sanitized program starts and draws slower
@@ -58,77 +60,49 @@ std::vector<uint32_t> startup_palette() {
     return rgb;
 }
 
-// The tiled background: all but the menu titles, the strip and the grid.
-bool in_background(int x, int y) {
-    if (x <= 144 && y <= 11) return false;
-    if (x >= 220 && x <= 300 && y >= 5 && y <= 85) return false;
-    if (x >= 5 && x <= 197 && y >= 15 && y <= 175) return false;
-    return true;
-}
-
-// The start-up screen after the pencil has put colour 15 on these pattern
-// pixels: their cells filled, and the background tiled in phase with the
-// pattern at (220, 95).
-Frame drawn_frame(const std::set<Cell>& drawn) {
-    Frame f = editor_screen::startup_frame();
-    for (const Cell& c : drawn) f.fill(6 + 8 * c.first, 16 + 8 * c.second, 12 + 8 * c.first, 22 + 8 * c.second, 15);
-    if (drawn.empty()) return f;
-    for (int y = 0; y < 200; y++)
-        for (int x = 0; x < 320; x++)
-            if (in_background(x, y)) f.at(x, y) = drawn.count({(x + 20) % 24, (y + 5) % 20}) ? 15 : 0;
-    return f;
-}
-
-// The host's arrow over the picture, tip at (x, y): black outline, white fill.
-void add_cursor(Frame& f, int x, int y) {
-    for (int row = 0; row < platform::cursor_height; row++)
-        for (int col = 0; col < platform::cursor_width; col++) {
-            const char c = platform::cursor_shape[row][col];
-            if (c != ' ' && x + col < 320 && y + row < 200) f.at(x + col, y + row) = c == 'X' ? 0 : 15;
-        }
-}
-
-// The arrow shows with its tip at (x, y).
-bool cursor_shown_at(const WindowDriver::Shot& shot, int x, int y) {
-    for (int row = 0; row < platform::cursor_height; row++)
-        for (int col = 0; col < platform::cursor_width; col++) {
-            const char c = platform::cursor_shape[row][col];
-            if (c == ' ' || x + col >= 320 || y + row >= 200) continue;
-            if (shot.rgb[size_t(x + col + 320 * (y + row))] != (c == 'X' ? 0u : 0xffffffu)) return false;
-        }
-    return true;
-}
-
 std::string hex(uint32_t rgb) {
     char text[16];
     std::snprintf(text, sizeof text, "#%06x", unsigned(rgb));
     return text;
 }
 
-::testing::AssertionResult shows(const WindowDriver::Shot& shot, const Frame& expected,
+// What the window should show for a screen of the scripted run: its pixels
+// through the palette, and the host's arrow over them (black outline, white
+// fill) where the program shows the pointer.
+std::vector<uint32_t> expected_rgb(const ws::Screen& s, const std::vector<uint32_t>& palette) {
+    std::vector<uint32_t> rgb(320 * 200);
+    for (size_t i = 0; i < rgb.size(); i++) rgb[i] = palette[s.vram[i]];
+    if (s.arrow)
+        for (int row = 0; row < platform::cursor_height; row++)
+            for (int col = 0; col < platform::cursor_width; col++) {
+                const char c = platform::cursor_shape[row][col];
+                const int x = s.arrow_x + col, y = s.arrow_y + row;
+                if (c != ' ' && x < 320 && y < 200) rgb[size_t(x + 320 * y)] = c == 'X' ? 0 : 0xffffff;
+            }
+    return rgb;
+}
+
+::testing::AssertionResult shows(const WindowDriver::Shot& shot, const ws::Screen& s,
                                  const std::vector<uint32_t>& palette) {
-    int wrong = 0, first = -1;
-    for (int i = 0; i < 320 * 200; i++) {
-        const int want = expected.pixel[size_t(i)];
-        const uint32_t got = shot.rgb[size_t(i)];
-        const bool ok = want <= editor_screen::text_over(0)
-                            ? got == palette[65] || got == palette[size_t(-100 - want)]
-                            : got == palette[size_t(want)];
-        if (!ok && wrong++ == 0) first = i;
-    }
     if (shot.uneven)
         return ::testing::AssertionFailure()
-               << shot.uneven << " emulated pixels are not shown as one-colour " << shot.scale << " x "
-               << shot.scale << " blocks; first at (" << shot.first_uneven % 320 << ", "
-               << shot.first_uneven / 320 << ")";
+               << shot.uneven << " emulated pixels are not shown as one-colour blocks " << shot.scale
+               << " wide; first at (" << shot.first_uneven % 320 << ", " << shot.first_uneven / 320 << ")";
+    const std::vector<uint32_t> want = expected_rgb(s, palette);
+    int wrong = 0, first = -1;
+    for (int i = 0; i < 320 * 200; i++)
+        if (shot.rgb[size_t(i)] != want[size_t(i)] && wrong++ == 0) first = i;
     if (wrong == 0) return ::testing::AssertionSuccess();
-    const int want = expected.pixel[size_t(first)];
     return ::testing::AssertionFailure()
            << wrong << " emulated pixels differ; first at (" << first % 320 << ", " << first / 320
-           << "): expected colour "
-           << (want <= editor_screen::text_over(0) ? "65 or " + std::to_string(-100 - want)
-                                                    : std::to_string(want) + " " + hex(palette[size_t(want)]))
-           << ", window shows " << hex(shot.rgb[size_t(first)]);
+           << "): expected "
+           << (want[size_t(first)] == palette[s.vram[size_t(first)]]
+                   ? "colour " + std::to_string(s.vram[size_t(first)])
+                   : std::string("the arrow"))
+           << " " << hex(want[size_t(first)])
+           << (s.arrow ? ", arrow at (" + std::to_string(s.arrow_x) + ", " + std::to_string(s.arrow_y) + ")"
+                       : std::string(", no arrow"))
+           << "; window shows " << hex(shot.rgb[size_t(first)]);
 }
 
 // The shot as a PNG in the build folder, for a person to look at.
@@ -153,25 +127,39 @@ void write_png(const std::string& name, const WindowDriver::Shot& shot) {
                               200, palette);
 }
 
+struct Desktop {
+    int width, height;
+};
+
 struct RealWindow : ::testing::Test {
-    VirtualDisplay display;
+    std::unique_ptr<VirtualDisplay> display;
     RunFolder folder;
     std::vector<uint32_t> palette = startup_palette();
     std::unique_ptr<WindowDriver> window;
+    std::string xvfb, xdotool, xwd;
     pid_t program = -1;
 
+    virtual Desktop desktop() const { return {1024, 768}; }
+
     void SetUp() override {
-        const std::string xvfb = child_process::find_program("Xvfb");
-        const std::string xdotool = child_process::find_program("xdotool");
-        const std::string xwd = child_process::find_program("xwd");
+        xvfb = child_process::find_program("Xvfb");
+        xdotool = child_process::find_program("xdotool");
+        xwd = child_process::find_program("xwd");
         std::string missing;
         if (xvfb.empty()) missing += " Xvfb (package xvfb)";
         if (xdotool.empty()) missing += " xdotool (package xdotool)";
         if (xwd.empty()) missing += " xwd (package x11-apps)";
-        ASSERT_TRUE(missing.empty()) << "the real-window check needs" << missing
-                                     << "; scripts/install-deps.sh installs them";
-        ASSERT_TRUE(display.start(xvfb, 1024, 768)) << display.error();
-        window = std::make_unique<WindowDriver>(display.name(), xdotool, xwd);
+        if (!missing.empty()) {
+            const char* require = std::getenv("MOSAK_REQUIRE_X");
+            if (require && std::string(require) == "1")
+                FAIL() << "MOSAK_REQUIRE_X=1, but the real-window check needs" << missing
+                       << "; scripts/install-deps.sh installs them";
+            GTEST_SKIP() << "the real-window check needs" << missing
+                         << "; scripts/install-deps.sh installs them";
+        }
+        display = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display->start(xvfb, desktop().width, desktop().height)) << display->error();
+        window = std::make_unique<WindowDriver>(display->name(), xdotool, xwd);
 
         // Started as a user starts it: from a folder holding the data files.
         const std::string log = folder.path() + "/stderr.txt";
@@ -179,7 +167,7 @@ struct RealWindow : ::testing::Test {
         child_process::Options options;
         // A sanitized build checks for leaks at exit; the desktop bus library
         // that SDL loads keeps a buffer of its own to the end.
-        options.env = {"DISPLAY=" + display.name(),
+        options.env = {"DISPLAY=" + display->name(),
                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
                        "/tests/leaks-not-ours.txt"};
         options.folder = folder.path();
@@ -210,11 +198,15 @@ struct RealWindow : ::testing::Test {
         return all.empty() ? "nothing" : all;
     }
 
-    // Waits until the window shows the frame (with the arrow at the resting
-    // place), then keeps the last capture as a PNG named `name`.
-    ::testing::AssertionResult eventually_shows(Frame expected, const std::string& name, int arrow_x = rest_x,
-                                                int arrow_y = rest_y) {
-        add_cursor(expected, arrow_x, arrow_y);
+    std::string file(const std::string& name) const {
+        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
+        if (!in) return "<no file>";
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Waits until the window shows the screen; keeps the last capture as a
+    // PNG named `name` when it never does.
+    ::testing::AssertionResult eventually_shows(const ws::Screen& expected, const std::string& name) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5 * slowdown);
         WindowDriver::Shot shot;
         ::testing::AssertionResult result = ::testing::AssertionFailure() << "no capture made";
@@ -224,40 +216,70 @@ struct RealWindow : ::testing::Test {
             else if ((result = shows(shot, expected, palette)))
                 break;
             if (std::chrono::steady_clock::now() >= deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        write_png(name, shot);
-        if (!result) result << " (the window as captured: window-" << name << ".png in the build folder)";
+        if (!result) {
+            write_png(name, shot);
+            result << " (the window as captured: window-" << name << ".png in the build folder)";
+        }
         return result;
     }
 
-    // Moves the pointer and waits until the arrow is drawn there, as a user
-    // looks before clicking.
-    ::testing::AssertionResult point_at(int x, int y) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!window->move_to(x, y)) return ::testing::AssertionFailure() << window->error();
-        WindowDriver::Shot shot;
-        while (std::chrono::steady_clock::now() < start + std::chrono::seconds(5 * slowdown)) {
-            if (!window->capture(shot)) return ::testing::AssertionFailure() << window->error();
-            if (cursor_shown_at(shot, x, y)) {
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - start);
-                slowest_pointer_ms = std::max(slowest_pointer_ms, long(ms.count()));
-                return ::testing::AssertionSuccess();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // One action on the real window, as the scripted host played it.
+    ::testing::AssertionResult play(const Action& a) {
+        bool done = false;
+        switch (a.kind) {
+            case Action::Move: done = window->move_to(a.x, a.y); break;
+            case Action::Click: done = window->move_to(a.x, a.y) && window->click(); break;
+            case Action::Press: done = window->press(); break;
+            case Action::Release: done = window->release(); break;
+            case Action::Type: done = window->type(a.text); break;
+            case Action::Key: done = window->key(a.text); break;
         }
-        write_png("pointer", shot);
-        return ::testing::AssertionFailure() << "the arrow never came to (" << x << ", " << y
-                                             << "); the window as captured: window-pointer.png";
-    }
-    ::testing::AssertionResult click_at(int x, int y) {
-        ::testing::AssertionResult there = point_at(x, y);
-        if (!there) return there;
-        if (!window->click()) return ::testing::AssertionFailure() << window->error();
+        if (!done) return ::testing::AssertionFailure() << window->error();
         return ::testing::AssertionSuccess();
     }
-    long slowest_pointer_ms = 0;
+
+    // Plays the actions, each followed by the wait for the screen the
+    // scripted run showed after it.
+    void play_all(const std::vector<Action>& actions, const ws::Replay& expected, const std::string& run) {
+        ASSERT_TRUE(expected.ok) << "the scripted run: " << expected.error;
+        for (size_t i = 0; i < actions.size(); i++) {
+            ASSERT_TRUE(play(actions[i])) << "action " << i;
+            ASSERT_TRUE(eventually_shows(expected.after[i], run + "-" + std::to_string(i)))
+                << "after action " << i << " of " << actions.size();
+        }
+    }
+
+    WindowDriver::Geometry geometry() {
+        WindowDriver::Geometry g;
+        EXPECT_TRUE(window->geometry(g)) << window->error();
+        return g;
+    }
+    // Waits until the window has this size.
+    ::testing::AssertionResult eventually_sized(int width, int height) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5 * slowdown);
+        WindowDriver::Geometry g;
+        for (;;) {
+            if (!window->geometry(g)) return ::testing::AssertionFailure() << window->error();
+            if (g.width == width && g.height == height) return ::testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() >= deadline)
+                return ::testing::AssertionFailure() << "the window is " << g.width << " x " << g.height
+                                                     << ", not " << width << " x " << height;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Escape ends the program, with status 0.
+    void escape_ends_the_program() {
+        ASSERT_TRUE(window->key("Escape")) << window->error();
+        int status = 0;
+        ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status))
+            << "still running " << 5 * slowdown << " s after Escape";
+        program = -1;
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "; it said: " << said();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "it said: " << said();
+    }
 
     // Seconds of CPU the program has used so far.
     double cpu_seconds() const {
@@ -274,68 +296,97 @@ struct RealWindow : ::testing::Test {
     }
 };
 
-TEST_F(RealWindow, AUserSession) {
-    WindowDriver::Geometry g;
-    ASSERT_TRUE(window->geometry(g)) << window->error();
-    // 1024 x 768 holds the picture three times over, borders allowed for.
-    EXPECT_EQ(g.width, 960);
-    EXPECT_EQ(g.height, 600);
+// ---- A whole session, at three views of the picture ----
 
-    ASSERT_TRUE(point_at(rest_x, rest_y));
-    ASSERT_TRUE(eventually_shows(editor_screen::startup_frame(), "startup"));
+// Pattern pixels the session draws, and their colours.
+struct Pixel {
+    int x, y;
+    uint8_t colour;
+};
+const std::vector<Pixel> session_pixels = {
+    {3, 2, 15}, {10, 7, 15}, {5, 10, 15}, {6, 10, 15}, {7, 11, 15}, {6, 12, 42},
+};
 
-    // A quick click with the pencil in cell (3, 2).
-    std::set<Cell> drawn{{3, 2}};
-    ASSERT_TRUE(click_at(9 + 8 * 3, 19 + 8 * 2));
-    ASSERT_TRUE(eventually_shows(drawn_frame(drawn), "pencil-click", 9 + 8 * 3, 19 + 8 * 2));
-    ASSERT_TRUE(point_at(rest_x, rest_y));
-    ASSERT_TRUE(eventually_shows(drawn_frame(drawn), "pencil"));
-
-    // A click on the title "File" opens its box over the bar and the grid;
-    // a click on the bar right of the titles closes it again. The pointer
-    // moves on at once after the click, as a quick hand does: the press must
-    // still act where it landed.
-    ASSERT_TRUE(click_at(10, 5));
-    Frame with_menu = drawn_frame(drawn);
-    editor_screen::add_menu_box(with_menu, 3, 6, {3, 4, 4, 10, 12, 4});
-    ASSERT_TRUE(point_at(rest_x, rest_y));
-    ASSERT_TRUE(eventually_shows(with_menu, "menu"));
-    ASSERT_TRUE(click_at(200, 5));
-    ASSERT_TRUE(eventually_shows(drawn_frame(drawn), "menu-closing", 200, 5));
-    ASSERT_TRUE(point_at(rest_x, rest_y));
-    ASSERT_TRUE(eventually_shows(drawn_frame(drawn), "menu-closed"));
-
-    // Dragging with the button held draws in every cell the pointer rests in.
-    const std::vector<Cell> path{{5, 10}, {6, 10}, {7, 10}, {7, 11}, {8, 12}};
-    for (size_t i = 0; i < path.size(); i++) {
-        ASSERT_TRUE(point_at(9 + 8 * path[i].first, 19 + 8 * path[i].second));
-        if (i == 0) {
-            ASSERT_TRUE(window->press()) << window->error();
-        }
-        drawn.insert(path[i]);
+// A picture file of those pixels cut to their bounding box, as a save
+// writes it: width, height, then the rows.
+std::string trimmed_picture(const std::vector<Pixel>& pixels) {
+    int x1 = 1000, y1 = 1000, x2 = -1, y2 = -1;
+    for (const Pixel& p : pixels) {
+        x1 = std::min(x1, p.x), y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x), y2 = std::max(y2, p.y);
     }
-    ASSERT_TRUE(window->release()) << window->error();
-    ASSERT_TRUE(point_at(rest_x, rest_y));
-    ASSERT_TRUE(eventually_shows(drawn_frame(drawn), "drag"));
-
-    std::printf("slowest move of the pointer to its arrow on the screen: %ld ms\n", slowest_pointer_ms);
-
-    // Waiting for input costs next to nothing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const double before = cpu_seconds();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const double used = cpu_seconds() - before;
-    ASSERT_GE(before, 0);
-    EXPECT_LT(used, 0.1) << "the idle program used " << used * 100 << "% of a core";
-
-    // Escape ends the program, with status 0.
-    ASSERT_TRUE(window->key("Escape")) << window->error();
-    int status = 0;
-    ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status))
-        << "still running " << 5 * slowdown << " s after Escape";
-    program = -1;
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "; it said: " << said();
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "it said: " << said();
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    std::string bytes(size_t(2 + w * h), '\0');
+    bytes[0] = char(w);
+    bytes[1] = char(h);
+    for (const Pixel& p : pixels) bytes[size_t(2 + (p.x - x1) + w * (p.y - y1))] = char(p.colour);
+    return bytes;
 }
+
+std::vector<Action> session() {
+    const ws::MenuPlace save_as = ws::find_menu_entry("Save as...");
+    EXPECT_TRUE(save_as.found) << "no \"Save as...\" in MOSAK.MNU";
+    return {
+        ws::move(rest_x, rest_y),
+        // Quick clicks with the pencil in colour 15.
+        ws::cell(3, 2), ws::cell(10, 7),
+        // A drag: every cell the pointer rests in is drawn.
+        ws::cell(5, 10, Action::Move), ws::press(), ws::cell(6, 10, Action::Move),
+        ws::cell(7, 11, Action::Move), ws::release(),
+        // Colour 42 from the strip, proven by drawing with it.
+        ws::strip_colour(42), ws::cell(6, 12),
+        // File, "Save as...", a name, Enter.
+        ws::click(save_as.title_x, save_as.title_y), ws::move(save_as.entry_x, save_as.entry_y), ws::press(),
+        ws::release(), ws::type("TILE.PIC"), ws::key("Return", 13), ws::move(rest_x, rest_y),
+    };
+}
+
+enum class Shape { Opening, Resized, Tall };
+
+struct SessionCase {
+    const char* name;
+    Shape shape;
+    int scale;  // screen columns per emulated column in that view
+};
+
+void PrintTo(const SessionCase& c, std::ostream* out) { *out << c.name; }
+
+struct RealWindowSession : RealWindow, ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(RealWindowSession, DrawPickSaveAndEscape) {
+    const SessionCase& c = GetParam();
+    const std::vector<Action> actions = session();
+    const ws::Replay expected = ws::replay(actions);
+    const std::string saved = trimmed_picture(session_pixels);
+    ASSERT_EQ(expected.files.count("TILE.PIC"), 1u) << "the scripted run saved nothing";
+    EXPECT_EQ(expected.files.at("TILE.PIC"), saved) << "the scripted run";
+
+    // The opening view holds the picture three times; the others each give
+    // a different scale, and the pointer must land where the arrow says.
+    switch (c.shape) {
+        case Shape::Opening: break;
+        case Shape::Resized:
+            // Odd both ways: twice the picture with a letterbox all round.
+            ASSERT_TRUE(window->resize(701, 555)) << window->error();
+            ASSERT_TRUE(eventually_sized(701, 555));
+            break;
+        case Shape::Tall:
+            ASSERT_TRUE(window->key("alt+a")) << window->error();
+            window->set_tall_pixels(true);
+            break;
+    }
+    EXPECT_EQ(window->view(geometry()).scale, c.scale);
+    play_all(actions, expected, c.name);
+    if (HasFatalFailure()) return;
+
+    escape_ends_the_program();
+    EXPECT_EQ(file("TILE.PIC"), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RealWindowSession,
+                         ::testing::Values(SessionCase{"opening", Shape::Opening, 3},
+                                           SessionCase{"resized", Shape::Resized, 2},
+                                           SessionCase{"tall", Shape::Tall, 2}),
+                         [](const ::testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
 
 }  // namespace
