@@ -18,6 +18,7 @@ ScriptedHost::~ScriptedHost() {
 }
 
 ScriptedHost& ScriptedHost::add(Step s) {
+    if (is_input(s.kind)) events_added_++;
     steps_.push_back(std::move(s));
     steps_added_++;
     return *this;
@@ -73,6 +74,13 @@ void ScriptedHost::pump(EmulatedPC&, bool) {
         }
         return;
     }
+    if (is_input(steps_.front().kind)) {
+        if (event_observer_) {
+            const uint64_t delivered = events_delivered_;
+            run_guarded([this, delivered] { event_observer_(delivered); });
+        }
+        events_delivered_++;
+    }
     Step step = std::move(steps_.front());
     steps_.pop_front();
     perform(step);
@@ -106,19 +114,23 @@ void ScriptedHost::perform(Step& step) {
         next_due_us_ = now_us_ + uint64_t(uint32_t(step.a)) * 1000u;
         break;
     case Step::Then:
-        in_step_ = true;
-        try {
-            if (step.check) step.check();
-        } catch (...) {
-            in_step_ = false;
-            throw;
-        }
-        in_step_ = false;
+        if (step.check) run_guarded(step.check);
         break;
     case Step::Quit:
         pc_.host_quit();
         break;
     }
+}
+
+void ScriptedHost::run_guarded(const std::function<void()>& f) {
+    in_step_ = true;
+    try {
+        f();
+    } catch (...) {
+        in_step_ = false;
+        throw;
+    }
+    in_step_ = false;
 }
 
 std::string ScriptedHost::describe_last_step() const {

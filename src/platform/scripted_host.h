@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/emulated_pc.h"
 
@@ -56,6 +57,15 @@ public:
     // Every step taken and the last wait over.
     bool script_done() const { return steps_.empty() && now_us_ >= next_due_us_; }
     uint64_t polls() const { return polls_; }
+    // Input steps (move, motion, press, release, key, extended, close_window):
+    // how many the script holds so far, and how many have been delivered.
+    uint64_t events_added() const { return events_added_; }
+    uint64_t events_delivered() const { return events_delivered_; }
+    // Runs just before each input step is delivered, with the count delivered
+    // so far; like a `then` check, its own polls do nothing.
+    void on_event(std::function<void(uint64_t delivered)> observer) {
+        event_observer_ = std::move(observer);
+    }
 
     // Host interface.
     void pump(EmulatedPC& pc, bool may_block) override;
@@ -75,6 +85,8 @@ private:
     };
     ScriptedHost& add(Step s);
     void perform(Step& step);
+    void run_guarded(const std::function<void()>& f);
+    static bool is_input(Step::Kind kind) { return kind != Step::Wait && kind != Step::Then; }
     std::string describe_last_step() const;
 
     EmulatedPC& pc_;
@@ -87,6 +99,8 @@ private:
     std::string error_;
     bool in_step_ = false;
     uint64_t steps_added_ = 0, steps_done_ = 0;
+    uint64_t events_added_ = 0, events_delivered_ = 0;
+    std::function<void(uint64_t)> event_observer_;
     Step::Kind last_kind_ = Step::Wait;
     int last_a_ = 0, last_b_ = 0;
 };
