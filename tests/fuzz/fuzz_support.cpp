@@ -1,0 +1,147 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/device.h"
+#include "editor/editor.h"
+#include "graphics/graphics.h"
+
+namespace fuzz {
+
+namespace {
+
+// What the menu file of the program gives, read once.
+struct MenuTable {
+    bool read = false;
+    uint8_t menu[4][16][20];
+    int16_t nummenus = 0;
+};
+MenuTable real_menus;
+
+void remove_input_file() { std::remove(input_path().c_str()); }
+
+}  // namespace
+
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+}
+
+void check_equal(long got, long want, const char* what) {
+    if (got == want) return;
+    std::fprintf(stderr, "fuzz check failed: %s: got %ld, want %ld\n", what, got, want);
+    std::abort();
+}
+
+const std::string& input_path() {
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        // Short: the picture and palette targets type it into the dialog.
+        std::string p = std::string(dir && *dir ? dir : "/tmp") + "/mf" + std::to_string(long(getpid()));
+        std::atexit(remove_input_file);
+        return p;
+    }();
+    return path;
+}
+
+void write_input(const uint8_t* data, size_t size) {
+    FILE* out = std::fopen(input_path().c_str(), "wb");
+    check(out != nullptr, "cannot create the input file");
+    check(size == 0 || std::fwrite(data, 1, size, out) == size, "cannot write the input file");
+    check(std::fclose(out) == 0, "cannot write the input file");
+}
+
+KeysHost::KeysHost() { platform::pc().attach(this); }
+
+KeysHost::~KeysHost() { platform::pc().attach(nullptr); }
+
+void KeysHost::pump(platform::EmulatedPC& pc, bool) {
+    now_ += 1000;
+    if (pc.keys_buffered() == 0 && !pc.quit_requested()) {
+        ran_dry_ = true;
+        pc.host_quit();
+    }
+}
+
+void KeysHost::restart() {
+    platform::pc().power_on();
+    ran_dry_ = false;
+    tone_ = 0;
+}
+
+void KeysHost::keys(const std::string& text) {
+    for (char c : text) key(uint8_t(c));
+}
+
+void KeysHost::key(uint8_t code) { platform::pc().host_key(code); }
+
+void KeysHost::extended(uint8_t scan) { platform::pc().host_extended_key(scan); }
+
+void load_build_font() {
+    if (font) return;
+    check(load_font(MOSAK_FONT_FILE) == 1, "cannot load " MOSAK_FONT_FILE);
+}
+
+void start_editor(KeysHost& host) {
+    load_build_font();
+    host.restart();
+    reset_editor_state();
+    if (!real_menus.read) {
+        int16_t lengths[4] = {0, 0, 0, 0};
+        load_menus(reinterpret_cast<const uint8_t*>(MOSAK_MENU_FILE), &real_menus.nummenus, lengths);
+        std::memcpy(real_menus.menu, menu, sizeof menu);
+        real_menus.read = true;
+    }
+    std::memcpy(menu, real_menus.menu, sizeof menu);
+    nummenus = real_menus.nummenus;
+    vmem = platform::pc().vram;
+    initscrn(0x13);
+    initmouse();
+    apply_scale_rule();
+    drawmenus(nummenus);
+    draw_grid();
+    draw_palette();
+    // The pattern and the background right of and below it, where a large
+    // picture overhangs.
+    for (int y = pattern_y; y < 200; ++y)
+        for (int x = pattern_x; x < 320; ++x) vmem[x + 320 * y] = uint8_t(1 + (x * 7 + y * 13) % 250);
+    update_grid();
+    showmouse(1);
+}
+
+uint8_t pattern_pixel(int x, int y) { return vmem[(pattern_y + y) * 320 + pattern_x + x]; }
+
+bool grid_matches_pattern() {
+    for (int py = 0; py < ygridsize; ++py)
+        for (int px = 0; px < xgridsize; ++px) {
+            const uint8_t c = pattern_pixel(px, py);
+            for (int y = gridy + py * scale + 1; y <= gridy + (py + 1) * scale - grid_showing; ++y)
+                for (int x = gridx + px * scale + 1; x <= gridx + (px + 1) * scale - grid_showing; ++x)
+                    if (vmem[y * 320 + x] != c) return false;
+        }
+    return true;
+}
+
+std::vector<uint8_t> screen() { return std::vector<uint8_t>(vmem, vmem + 64000); }
+
+long first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a == b) return -1;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) return long(i);
+    return a.size() == b.size() ? -1 : long(a.size() < b.size() ? a.size() : b.size());
+}
+
+void check_screen(const std::vector<uint8_t>& want, const char* what) {
+    const long at = first_difference(screen(), want);
+    if (at < 0) return;
+    std::fprintf(stderr, "fuzz check failed: %s: pixel (%ld, %ld) is %d, want %d\n", what, at % 320,
+                 at / 320, vmem[at], want[size_t(at)]);
+    std::abort();
+}
+
+}  // namespace fuzz

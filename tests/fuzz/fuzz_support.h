@@ -1,0 +1,64 @@
+// What the fuzz targets share: the input written to a file of this process,
+// a PC with a host that only gives keys, the editor's screen, and checks that
+// stop the run with a message libFuzzer keeps beside the crash input.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/emulated_pc.h"
+#include "platform/host.h"
+
+namespace fuzz {
+
+// Stops the run (abort) with `what` when `ok` is false.
+void check(bool ok, const char* what);
+void check_equal(long got, long want, const char* what);
+
+// One file name per process, rewritten for every input: the loaders take names.
+const std::string& input_path();
+void write_input(const uint8_t* data, size_t size);
+
+// The host of every target: no window, a virtual clock, keys pushed by the
+// target. A dialog that polls an empty keyboard sees the window closed, so
+// no input can make a target hang; targets check that it never came to that.
+class KeysHost : public platform::Host {
+public:
+    KeysHost();
+    ~KeysHost() override;
+    void pump(platform::EmulatedPC& pc, bool may_block) override;
+    uint64_t now_us() override { return now_; }
+    void tone(uint16_t hz) override { tone_ = hz; }
+    void silence() override { tone_ = 0; }
+    // Powers the PC on: empty keyboard, mouse reset, text mode.
+    void restart();
+    void keys(const std::string& text);  // one DOS code per byte
+    void key(uint8_t code);
+    void extended(uint8_t scan);
+    bool ran_dry() const { return ran_dry_; }
+
+private:
+    uint64_t now_ = 0;
+    uint16_t tone_ = 0;
+    bool ran_dry_ = false;
+};
+
+// Loads the 6 x 6 font of the build once for the whole run.
+void load_build_font();
+
+// A fresh editor on a mode-13h screen as start-up leaves it: the menu bar of
+// the real menu file, the grid, the palette strip, the pointer shown. The
+// pattern and the background beside it are then painted non-zero
+// so that whatever an operation leaves as 0 shows.
+void start_editor(KeysHost& host);
+uint8_t pattern_pixel(int x, int y);
+// Every cell of the grid view shows its pattern pixel.
+bool grid_matches_pattern();
+
+std::vector<uint8_t> screen();
+// Where two screens first differ, or -1.
+long first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+void check_screen(const std::vector<uint8_t>& want, const char* what);
+
+}  // namespace fuzz

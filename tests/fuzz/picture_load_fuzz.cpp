@@ -1,0 +1,80 @@
+// The editor's "Load": the file name typed into the dialog, the picture file
+// read, the resize question answered once "Yes" and once "No".
+#include <cstring>
+
+#include "editor/editor.h"
+#include "fuzz_support.h"
+#include "graphics/graphics.h"
+#include "platform/alloc.h"
+
+namespace {
+
+constexpr uint8_t enter = 13, escape = 27;
+
+struct Picture {
+    bool complete = false;
+    int w = 0, h = 0;
+    const uint8_t* pixels = nullptr;
+};
+
+Picture read_picture(const uint8_t* data, size_t size) {
+    Picture p;
+    if (size < 2) return p;
+    p.w = data[0];
+    p.h = data[1];
+    p.pixels = data + 2;
+    p.complete = size - 2 >= size_t(p.w) * size_t(p.h);
+    return p;
+}
+
+void load_answering(const uint8_t* data, size_t size, bool yes) {
+    fuzz::KeysHost host;
+    fuzz::start_editor(host);
+    const long blocks = platform::blocks_live();
+    const int16_t xg = xgridsize, yg = ygridsize;
+    const std::vector<uint8_t> before = fuzz::screen();
+
+    // The name, then the answer to the question, then Enter for any message.
+    host.keys(fuzz::input_path());
+    host.key(enter);
+    host.key(yes ? enter : escape);
+    host.key(enter);
+    host.key(enter);
+    load_picture();
+
+    fuzz::check(!host.ran_dry(), "a dialog waited for more keys than a load needs");
+    fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the load");
+    fuzz::check_equal(platform::pc().mouse_hide_counter(), 0, "pointer shown after the load");
+    fuzz::check(fuzz::input_path() == picname, "picname holds the typed name");
+
+    const Picture p = read_picture(data, size);
+    if (!p.complete) {
+        // A short file changes nothing; its message box is gone again.
+        fuzz::check(xgridsize == xg && ygridsize == yg, "a short file keeps the grid size");
+        fuzz::check_screen(before, "a short file leaves the screen as it was");
+        return;
+    }
+    const bool larger = p.w > xg || p.h > yg;
+    const bool resized = larger && yes && p.w >= 1 && p.w <= 100 && p.h >= 1 && p.h <= 100;
+    fuzz::check_equal(xgridsize, resized ? p.w : xg, "pattern width after the load");
+    fuzz::check_equal(ygridsize, resized ? p.h : yg, "pattern height after the load");
+    // The whole picture from (220, 95), clipped by the screen; 0 around it.
+    for (int y = 0; pattern_y + y < 200; ++y)
+        for (int x = 0; pattern_x + x < 320; ++x) {
+            const bool inside = x < p.w && y < p.h;
+            const uint8_t want = inside ? p.pixels[y * p.w + x] : 0;
+            if (vmem[(pattern_y + y) * 320 + pattern_x + x] != want)
+                fuzz::check_equal(vmem[(pattern_y + y) * 320 + pattern_x + x], want,
+                                  "a pixel of the loaded picture");
+        }
+    fuzz::check(fuzz::grid_matches_pattern(), "the grid view shows the loaded pattern");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::write_input(data, size);
+    load_answering(data, size, true);
+    load_answering(data, size, false);
+    return 0;
+}
