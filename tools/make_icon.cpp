@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "make_screenshot_session.h"
-#include "platform/frame_png.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -18,20 +17,12 @@ int main(int argc, char** argv) {
     }
     const std::string output = std::filesystem::absolute(argv[1]).string();
     static showcase::Screen screen;
-    std::string error;
-    if (!showcase::run(argc > 2 ? argv[2] : ".", screen, error)) {
-        std::fprintf(stderr, "make_icon: %s\n", error.c_str());
-        return 1;
-    }
+    if (!showcase::run("make_icon", argc > 2 ? argv[2] : ".", screen)) return 1;
     constexpr int side = 48;
     std::vector<uint8_t> icon(side * side);
     for (int y = 0; y < side; y++)
         for (int x = 0; x < side; x++)
             icon[size_t(x + side * y)] =
                 screen.pixels[220 + x % screen.pattern_width + 320 * (95 + y % screen.pattern_height)];
-    if (!platform::write_frame_png(output, icon.data(), side, side, screen.dac)) {
-        std::fprintf(stderr, "make_icon: cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
+    return showcase::write_png("make_icon", output, icon, side, side, screen) ? 0 : 1;
 }

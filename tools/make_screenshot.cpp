@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "make_screenshot_session.h"
-#include "platform/frame_png.h"
 #include "platform/sdl_cursor.h"
 
 namespace {
@@ -48,16 +47,10 @@ int main(int argc, char** argv) {
     // The session runs in the data folder; the output is named from here.
     const std::string output = std::filesystem::absolute(argv[1]).string();
     static showcase::Screen screen;
-    std::string error;
-    if (!showcase::run(argc > 3 ? argv[3] : ".", screen, error)) {
-        std::fprintf(stderr, "make_screenshot: %s\n", error.c_str());
-        return 1;
-    }
+    if (!showcase::run("make_screenshot", argc > 3 ? argv[3] : ".", screen)) return 1;
     add_arrow(screen);
-    const std::vector<uint8_t> big = enlarged(screen.pixels, scale);
-    if (!platform::write_frame_png(output, big.data(), 320 * scale, 200 * scale, screen.dac)) {
-        std::fprintf(stderr, "make_screenshot: cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
+    return showcase::write_png("make_screenshot", output, enlarged(screen.pixels, scale), 320 * scale,
+                               200 * scale, screen)
+               ? 0
+               : 1;
 }

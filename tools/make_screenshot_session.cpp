@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "platform/frame_png.h"
 #include "platform/scripted_host.h"
 
 namespace showcase {
@@ -59,9 +61,7 @@ private:
     int16_t lengths_[4] = {0, 0, 0, 0};
 };
 
-}  // namespace
-
-bool run(const std::string& data_folder, Screen& screen, std::string& error) {
+bool run_session(const std::string& data_folder, Screen& screen, std::string& error) {
     if (::chdir(data_folder.c_str()) != 0) {
         error = "cannot enter " + data_folder;
         return false;
@@ -151,6 +151,22 @@ bool run(const std::string& data_folder, Screen& screen, std::string& error) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool run(const char* tool, const std::string& data_folder, Screen& screen) {
+    std::string error;
+    if (run_session(data_folder, screen, error)) return true;
+    std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+    return false;
+}
+
+bool write_png(const char* tool, const std::string& path, const std::vector<uint8_t>& pixels, int width,
+               int height, const Screen& screen) {
+    if (platform::write_frame_png(path, pixels.data(), width, height, screen.dac)) return true;
+    std::fprintf(stderr, "%s: cannot write %s\n", tool, path.c_str());
+    return false;
 }
 
 }  // namespace showcase

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace showcase {
 
@@ -14,8 +15,14 @@ struct Screen {
     int pointer_x = 0, pointer_y = 0;  // where the pointer rests at the end
 };
 
-// Runs the session with "MOSAK.MNU" and "6X6.BLF" taken from `data_folder`.
-// False, with the reason in `error`, when the run did not go to its end.
-bool run(const std::string& data_folder, Screen& screen, std::string& error);
+// Runs the session with "MOSAK.MNU" and "6X6.BLF" taken from `data_folder`
+// (which becomes the current folder). False, with the reason told on the
+// standard error under the name `tool`, when the run did not go to its end.
+bool run(const char* tool, const std::string& data_folder, Screen& screen);
+
+// Writes `pixels` (indices, `width` x `height`) in the session's colours;
+// false, told as above, when the file cannot be written.
+bool write_png(const char* tool, const std::string& path, const std::vector<uint8_t>& pixels, int width,
+               int height, const Screen& screen);
 
 }  // namespace showcase
