@@ -3,7 +3,7 @@
 # asking apt-get only for what is missing.
 set -eu
 packages=(cmake ninja-build pkg-config g++ libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev xvfb xdotool x11-apps)
+          libbenchmark-dev xvfb xdotool x11-apps desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
