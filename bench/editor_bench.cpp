@@ -39,6 +39,7 @@ void against_memcpy(benchmark::State& state, F&& work) {
         benchmark::ClobberMemory();
     }
     state.counters["ratio"] = copy_time > 0 ? work_time / copy_time : 0;
+    state.SetLabel("memcpy of 64000 bytes");
 }
 
 void update_pattern_vs_memcpy(benchmark::State& state) {

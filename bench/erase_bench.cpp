@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "graphics/graphics.h"
@@ -33,6 +34,7 @@ void erase_full_screen(benchmark::State& state) {
     }
     vmem = saved;
     state.counters["ratio"] = copy_time > 0 ? erase_time / copy_time : 0;
+    state.SetLabel("memcpy of 64000 bytes");
 }
 
 // 100-row columns as narrow as the editor's background pieces, against
@@ -58,6 +60,7 @@ void erase_columns(benchmark::State& state) {
     }
     vmem = saved;
     state.counters["ratio"] = copy_time > 0 ? erase_time / copy_time : 0;
+    state.SetLabel("memcpy of " + std::to_string(bytes) + " bytes");
 }
 
 }  // namespace

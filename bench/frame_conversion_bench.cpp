@@ -31,6 +31,7 @@ void frame_conversion(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["ratio"] = copy_time > 0 ? convert_time / copy_time : 0;
+    state.SetLabel("memcpy of 256000 bytes");
 }
 
 }  // namespace

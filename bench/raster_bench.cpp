@@ -34,6 +34,7 @@ void BM_BoxFullScreenVsMemset(benchmark::State& state) {
         c += 2;
     }
     state.counters["ratio"] = box_time / memset_time;
+    state.SetLabel("memset of 64000 bytes");
 }
 BENCHMARK(BM_BoxFullScreenVsMemset);
 
@@ -89,6 +90,7 @@ void spill_against_breadth_first(benchmark::State& state, void (*draw)()) {
         bfs_time += seconds_since(t1);
     }
     state.counters["ratio"] = spill_time / bfs_time;
+    state.SetLabel("per-pixel breadth-first fill, same area");
 }
 
 void BM_SpillCombVsBreadthFirst(benchmark::State& state) { spill_against_breadth_first(state, draw_comb); }

@@ -34,6 +34,7 @@ void BM_ScriptedPollVsPlainLoop(benchmark::State& state) {
         loop_time += seconds_since(t1);
     }
     state.counters["ratio"] = poll_time / loop_time;
+    state.SetLabel("plain loop of as many additions");
 }
 BENCHMARK(BM_ScriptedPollVsPlainLoop);
 
