@@ -255,6 +255,7 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
     }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) pending_.push_back(ev);
+    if (focus_lost_buttons_) watch_presses_after_focus_loss();
     const bool any = apply_pending(pc);
     present_if_due(pc, now);
     // Only a poll that found nothing new sleeps; the wait ends at the next
@@ -316,6 +317,8 @@ void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A release the window never sees must not leave a button held.
                     if (buttons_) {
+                        focus_lost_buttons_ |= buttons_;
+                        focus_lost_armed_ &= uint8_t(~buttons_);
                         buttons_ = 0;
                         pc.host_mouse_buttons(0);
                     }
@@ -347,6 +350,21 @@ void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {
                           : ev.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                   : 0;
             if (!bit) break;
+            if (ev.type == SDL_MOUSEBUTTONUP && (focus_lost_buttons_ & bit)) {
+                // SDL counts the button up again from here.
+                const bool dropped_press = (focus_lost_armed_ & bit) && !(buttons_ & bit);
+                focus_lost_buttons_ &= uint8_t(~bit);
+                focus_lost_armed_ &= uint8_t(~bit);
+                if (dropped_press) {
+                    // A click too quick for the watch: the press first, the
+                    // release once the program has seen it.
+                    handle_pointer(pc, ev.button.x, ev.button.y);
+                    buttons_ |= bit;
+                    pc.host_mouse_buttons(buttons_);
+                    pending_.push_front(ev);
+                    break;
+                }
+            }
             handle_pointer(pc, ev.button.x, ev.button.y);
             buttons_ = ev.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
             pc.host_mouse_buttons(buttons_);
@@ -384,6 +402,29 @@ void SdlHost::handle_key(EmulatedPC& pc, const SDL_Event& ev, bool down) {
         }
     }
     swallow_text_ = true;  // some systems also send the key's text
+}
+
+void SdlHost::watch_presses_after_focus_loss() {
+    int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    const uint32_t state = SDL_GetGlobalMouseState(&gx, &gy);
+    const uint8_t down = uint8_t(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
+                                 ((state & SDL_BUTTON_MMASK) ? 4 : 0));
+    focus_lost_armed_ |= uint8_t(focus_lost_buttons_ & ~down);
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const uint8_t pressed = uint8_t(focus_lost_armed_ & down & ~buttons_);
+    if (!pressed || gx < wx || gy < wy || gx >= wx + ww || gy >= wy + wh) return;
+    for (const SDL_Event& e : pending_)
+        if (e.type == SDL_MOUSEBUTTONDOWN) return;  // already on its way
+    // The press SDL drops, in its place in the queue.
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.windowID = SDL_GetWindowID(window_);
+    ev.button.state = SDL_PRESSED;
+    ev.button.button = (pressed & 1) ? SDL_BUTTON_LEFT : (pressed & 2) ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
+    ev.button.x = gx - wx;
+    ev.button.y = gy - wy;
+    pending_.push_back(ev);
 }
 
 void SdlHost::handle_pointer(EmulatedPC& pc, int wx, int wy) {

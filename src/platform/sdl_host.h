@@ -57,6 +57,7 @@ private:
     void handle(EmulatedPC& pc, const SDL_Event& ev);
     void handle_key(EmulatedPC& pc, const SDL_Event& ev, bool down);
     void handle_pointer(EmulatedPC& pc, int wx, int wy);
+    void watch_presses_after_focus_loss();
     bool screen_changed(const EmulatedPC& pc) const;
     void present_if_due(EmulatedPC& pc, uint64_t now);
     void output_scale(double& sx, double& sy) const;
@@ -92,6 +93,12 @@ private:
 
     uint64_t quit_at_us_ = 0;
     uint8_t buttons_ = 0;
+    // Buttons held when the focus went. SDL lets the pointer go then, so
+    // their release reaches another window and SDL, still counting them
+    // held, drops their next press: the X server is asked instead until
+    // SDL sees a release. `armed` are those seen up since.
+    uint8_t focus_lost_buttons_ = 0;
+    uint8_t focus_lost_armed_ = 0;
     bool insert_ = false;
     bool swallow_text_ = false;
     int16_t pointer_x_ = -1, pointer_y_ = -1;  // driver units last handed on
