@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -167,7 +168,7 @@ struct RealWindow : ::testing::Test {
         child_process::Options options;
         // A sanitized build checks for leaks at exit; the desktop bus library
         // that SDL loads keeps a buffer of its own to the end.
-        options.env = {"DISPLAY=" + display->name(),
+        options.env = {"DISPLAY=" + display->name(), "SDL_EVENT_LOGGING=1",
                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
                        "/tests/leaks-not-ours.txt"};
         options.folder = folder.path();
@@ -240,11 +241,12 @@ struct RealWindow : ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
-    // Plays the actions, each followed by the wait for the screen the
-    // scripted run showed after it.
-    void play_all(const std::vector<Action>& actions, const ws::Replay& expected, const std::string& run) {
+    // Plays the actions from `from` up to `to`, each followed by the wait
+    // for the screen the scripted run showed after it.
+    void play_all(const std::vector<Action>& actions, const ws::Replay& expected, const std::string& run,
+                  size_t from = 0, size_t to = SIZE_MAX) {
         ASSERT_TRUE(expected.ok) << "the scripted run: " << expected.error;
-        for (size_t i = 0; i < actions.size(); i++) {
+        for (size_t i = from; i < std::min(to, actions.size()); i++) {
             ASSERT_TRUE(play(actions[i])) << "action " << i;
             ASSERT_TRUE(eventually_shows(expected.after[i], run + "-" + std::to_string(i)))
                 << "after action " << i << " of " << actions.size();
@@ -388,5 +390,141 @@ INSTANTIATE_TEST_SUITE_P(Views, RealWindowSession,
                                            SessionCase{"resized", Shape::Resized, 2},
                                            SessionCase{"tall", Shape::Tall, 2}),
                          [](const ::testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
+
+// ---- What a desktop user expects of the window ----
+
+struct DesktopCase {
+    const char* name;
+    Desktop desk;
+    int width, height;  // the window it opens
+};
+void PrintTo(const DesktopCase& c, std::ostream* out) { *out << c.name; }
+
+struct RealWindowOnDesktop : RealWindow, ::testing::WithParamInterface<DesktopCase> {
+    Desktop desktop() const override { return GetParam().desk; }
+};
+
+// The largest whole multiple of the picture that fits the desktop, whichever
+// side limits it, wholly on the desktop; and idle it costs next to nothing.
+TEST_P(RealWindowOnDesktop, OpensAtTheLargestScaleThatFits) {
+    const DesktopCase& c = GetParam();
+    const WindowDriver::Geometry g = geometry();
+    EXPECT_EQ(g.width, c.width);
+    EXPECT_EQ(g.height, c.height);
+    EXPECT_TRUE(g.x >= 0 && g.y >= 0 && g.x + g.width <= c.desk.width && g.y + g.height <= c.desk.height)
+        << "window at (" << g.x << ", " << g.y << ")";
+
+    const std::vector<Action> actions{ws::move(rest_x, rest_y), ws::cell(23, 19)};
+    play_all(actions, ws::replay(actions), c.name);
+    if (HasFatalFailure()) return;
+
+    // Waiting for input costs next to nothing.
+    const double before = cpu_seconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const double used = cpu_seconds() - before;
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, 0.1) << "the idle program used " << used * 100 << "% of a core";
+    escape_ends_the_program();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RealWindowOnDesktop,
+                         ::testing::Values(DesktopCase{"square", {1024, 768}, 960, 600},
+                                           DesktopCase{"narrow", {800, 500}, 640, 400},
+                                           DesktopCase{"wide", {1920, 1080}, 1600, 1000}),
+                         [](const ::testing::TestParamInfo<DesktopCase>& info) { return info.param.name; });
+
+// Alt+Enter fills the desktop (with no window manager to ask, the window
+// covers it itself) and gives the old window back; the picture stays crisp
+// and the pointer lands where the arrow shows at every step.
+TEST_F(RealWindow, AltEnterTogglesFullscreen) {
+    const WindowDriver::Geometry windowed = geometry();
+    const std::vector<Action> actions{ws::move(rest_x, rest_y), ws::cell(3, 2), ws::move(rest_x, rest_y),
+                                      ws::cell(4, 5), ws::move(rest_x, rest_y), ws::cell(6, 6)};
+    const ws::Replay expected = ws::replay(actions);
+    play_all(actions, expected, "windowed", 0, 2);
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(window->key("alt+Return")) << window->error();
+    ASSERT_TRUE(eventually_sized(desktop().width, desktop().height));
+    const WindowDriver::Geometry full = geometry();
+    EXPECT_EQ(full.x, 0);
+    EXPECT_EQ(full.y, 0);
+    play_all(actions, expected, "fullscreen", 2, 4);
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(window->key("alt+Return")) << window->error();
+    ASSERT_TRUE(eventually_sized(windowed.width, windowed.height));
+    const WindowDriver::Geometry back = geometry();
+    EXPECT_EQ(back.x, windowed.x);
+    EXPECT_EQ(back.y, windowed.y);
+    play_all(actions, expected, "windowed-again", 4);
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
+
+// A button held when the window loses the focus counts as released: moving
+// on over the grid and out over the menu bar draws and opens nothing. The
+// release then reaches no window of ours, and the next click must still
+// work, be it quick or held.
+TEST_F(RealWindow, FocusLossReleasesHeldButtons) {
+    const std::string xlogo = child_process::find_program("xlogo");
+    ASSERT_FALSE(xlogo.empty()) << "needs xlogo (package x11-apps) as the other window";
+    child_process::Options options;
+    options.env = {"DISPLAY=" + display->name()};
+    // Bottom right, clear of our window.
+    const pid_t other = child_process::start({xlogo, "-geometry", "20x20+1000+740"}, options);
+    ASSERT_GT(other, 0);
+    struct Stop {
+        pid_t pid;
+        ~Stop() { child_process::stop(pid); }
+    } stop_other{other};
+    std::string other_window;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10 * slowdown);
+    while ((other_window = window->search("xlogo")).empty())
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no xlogo window";
+
+    // As the scripted host has it: the button lets go right after the press.
+    // Each round: press in a cell (0), focus away (after 1), move over two
+    // cells (2, 3) and out past the top left corner (4), release, focus
+    // back, click again (5 on).
+    std::vector<Action> actions{ws::move(rest_x, rest_y)};
+    std::vector<size_t> rounds;
+    for (int round = 0; round < 2; round++) {
+        rounds.push_back(actions.size());
+        const int row = 2 + 6 * round;
+        for (const Action& a : {ws::cell(3, row, Action::Move), ws::press(), ws::release(),
+                                ws::cell(8, row, Action::Move), ws::cell(12, row, Action::Move), ws::move(0, 0)})
+            actions.push_back(a);
+        if (round == 0) {
+            actions.push_back(ws::cell(4, row + 2));  // quick
+        } else {
+            actions.push_back(ws::cell(4, row + 2, Action::Move));  // held while the screen is read
+            actions.push_back(ws::press());
+            actions.push_back(ws::release());
+        }
+    }
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    play_all(actions, expected, "focus", 0, 1);
+    for (size_t r = 0; r < rounds.size() && !HasFatalFailure(); r++) {
+        const size_t at = rounds[r];
+        const std::string name = "focus-" + std::to_string(r);
+        ASSERT_TRUE(window->focus()) << window->error();
+        play_all(actions, expected, name, at, at + 2);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(window->focus(other_window)) << window->error();
+        play_all(actions, expected, name + "-lost", at + 3, at + 5);
+        if (HasFatalFailure()) return;
+        const WindowDriver::Geometry g = geometry();
+        ASSERT_TRUE(window->move_to_screen(std::max(0, g.x - 20), std::max(0, g.y - 20)));
+        ASSERT_TRUE(eventually_shows(expected.after[at + 5], name + "-outside"));
+        ASSERT_TRUE(window->release()) << window->error();
+        ASSERT_TRUE(eventually_shows(expected.after[at + 5], name + "-released"));
+        ASSERT_TRUE(window->focus()) << window->error();
+        play_all(actions, expected, name + "-back", at + 6, r + 1 < rounds.size() ? rounds[r + 1] : actions.size());
+    }
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
 
 }  // namespace
