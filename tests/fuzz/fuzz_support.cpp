@@ -62,7 +62,9 @@ KeysHost::~KeysHost() { platform::pc().attach(nullptr); }
 
 void KeysHost::pump(platform::EmulatedPC& pc, bool) {
     now_ += 1000;
-    if (pc.keys_buffered() == 0 && !pc.quit_requested()) {
+    if (on_poll) on_poll();
+    empty_polls_ = pc.keys_buffered() == 0 ? empty_polls_ + 1 : 0;
+    if (empty_polls_ > patience && !pc.quit_requested()) {
         ran_dry_ = true;
         pc.host_quit();
     }
@@ -71,6 +73,7 @@ void KeysHost::pump(platform::EmulatedPC& pc, bool) {
 void KeysHost::restart() {
     platform::pc().power_on();
     ran_dry_ = false;
+    empty_polls_ = 0;
     tone_ = 0;
 }
 

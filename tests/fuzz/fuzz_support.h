@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ const std::string& input_path();
 void write_input(const uint8_t* data, size_t size);
 
 // The host of every target: no window, a virtual clock, keys pushed by the
-// target. A dialog that polls an empty keyboard sees the window closed, so
-// no input can make a target hang; targets check that it never came to that.
+// target. A dialog that keeps polling an empty keyboard sees the window
+// closed, so no input can make a target hang; targets check that it never
+// came to that.
 class KeysHost : public platform::Host {
 public:
     KeysHost();
@@ -37,8 +39,12 @@ public:
     void key(uint8_t code);
     void extended(uint8_t scan);
     bool ran_dry() const { return ran_dry_; }
+    // Runs at every poll, before the host looks at the keyboard.
+    std::function<void()> on_poll;
 
 private:
+    static constexpr int patience = 1000;  // polls with no key before the window closes
+    int empty_polls_ = 0;
     uint64_t now_ = 0;
     uint16_t tone_ = 0;
     bool ran_dry_ = false;

@@ -1,0 +1,80 @@
+// The font loader on any file, with the build's font loaded before it; a
+// font it accepts is checked bit by bit and written back with save_font.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "graphics/graphics.h"
+#include "platform/alloc.h"
+
+namespace {
+
+std::vector<uint8_t> read_all(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    fuzz::check(in != nullptr, "the written font can be opened");
+    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(uint8_t(c));
+    std::fclose(in);
+    return bytes;
+}
+
+std::vector<uint8_t> glyph_bytes() {
+    std::vector<uint8_t> bytes;
+    const size_t each = size_t(xfontsize) * yfontsize + 2;
+    for (int code = 0; code < 256; ++code) bytes.insert(bytes.end(), font[code], font[code] + each);
+    return bytes;
+}
+
+int bit_at(const uint8_t* stream, size_t index) { return (stream[index / 8] >> (7 - index % 8)) & 1; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::write_input(data, size);
+    const long blocks_without_font = platform::blocks_live();
+    fuzz::load_build_font();
+    uint8_t** const old_font = font;
+    const uint8_t old_w = xfontsize, old_h = yfontsize;
+    const std::vector<uint8_t> old_glyphs = glyph_bytes();
+
+    const int8_t loaded = load_font(fuzz::input_path().c_str());
+
+    const long w = size >= 1 ? data[0] : 0, h = size >= 2 ? data[1] : 0;
+    const bool usable = w > 0 && h > 0 && w * h + 2 <= 32767 && long(size) >= 2 + 32 * w * h;
+    fuzz::check_equal(loaded, usable ? 1 : 0, "a font is loaded exactly when the file holds one");
+    if (!usable) {
+        fuzz::check(font == old_font && xfontsize == old_w && yfontsize == old_h &&
+                        glyph_bytes() == old_glyphs,
+                    "a refused file leaves the loaded font as it was");
+        unload_font();
+        fuzz::check_equal(platform::blocks_live(), blocks_without_font, "blocks left by a refused font");
+        return 0;
+    }
+    fuzz::check(xfontsize == w && yfontsize == h, "the sizes are the file's first two bytes");
+    const uint8_t* stream = data + 2;
+    size_t bit = 0;
+    for (int code = 0; code < 256; ++code) {
+        const uint8_t* glyph = font[code];
+        fuzz::check(glyph[0] == w && glyph[1] == h, "every glyph carries the font's size");
+        for (long i = 0; i < w * h; ++i, ++bit)
+            if (glyph[2 + i] != bit_at(stream, bit))
+                fuzz::check_equal(glyph[2 + i], bit_at(stream, bit), "a glyph pixel is its bit");
+    }
+
+    // Written back: the same sizes and bitmap, then the writer's flush byte.
+    const std::string copy = fuzz::input_path() + ".blf";
+    save_font(copy.c_str());
+    const std::vector<uint8_t> saved = read_all(copy);
+    std::remove(copy.c_str());
+    const size_t bitmap_end = size_t(2 + 32 * w * h);
+    fuzz::check_equal(long(saved.size()), long(bitmap_end + 1), "the written font's length");
+    for (size_t i = 0; i < bitmap_end; ++i)
+        if (saved[i] != data[i]) fuzz::check_equal(saved[i], data[i], "a byte of the written font");
+    fuzz::check_equal(saved[bitmap_end], 0, "the writer's flush byte");
+
+    unload_font();
+    fuzz::check(font == nullptr, "no font after unload_font");
+    fuzz::check_equal(platform::blocks_live(), blocks_without_font, "blocks left by a loaded font");
+    return 0;
+}
