@@ -1,12 +1,11 @@
 // A private X server without a screen, for running the program in a real
-// window: the first free display from :91 up, ended with the object.
+// window: on a display number of its own choosing, ended with the object.
 #pragma once
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "e2e/child_process.h"
 
@@ -18,40 +17,47 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     // Starts the server at the given screen size; false with a reason in
-    // error() when no display could be had.
+    // error() when no display could be had. The server picks a free display
+    // number itself and writes it to us, so servers started side by side
+    // never share one.
     bool start(const std::string& server, int width, int height) {
-        for (int number = 91; number < 140; number++) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            struct stat st;
-            if (::stat(lock.c_str(), &st) == 0 || ::stat(socket.c_str(), &st) == 0) continue;
-            const std::string name = ":" + std::to_string(number);
-            pid_ = child_process::start({server, name, "-nolisten", "tcp", "-screen", "0",
-                                         std::to_string(width) + "x" + std::to_string(height) + "x24"});
-            if (pid_ < 0) {
-                error_ = "cannot start " + server;
-                return false;
-            }
-            // Ready once its socket is there; gone means another server took
-            // the number first.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            int status = 0;
-            while (std::chrono::steady_clock::now() < deadline) {
-                if (::stat(socket.c_str(), &st) == 0) {
-                    name_ = name;
-                    return true;
-                }
-                if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            error_ = "no pipe for the display number";
+            return false;
+        }
+        child_process::Options options;
+        options.out_fd = fds[1];
+        pid_ = child_process::start({server, "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24"},
+                                    options);
+        ::close(fds[1]);
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            error_ = "cannot start " + server;
+            return false;
+        }
+        // It writes the number once it is ready for clients.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{fds[0], POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) break;
+            char c;
+            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
             child_process::stop(pid_);
             pid_ = -1;
+            error_ = server + " gave no display number within 20 s";
+            return false;
         }
-        error_ = "no display from :91 to :139 could be started with " + server;
-        return false;
+        name_ = ":" + number;
+        return true;
     }
 
     const std::string& name() const { return name_; }  // ":91"
