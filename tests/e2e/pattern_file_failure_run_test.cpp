@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iostream>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "e2e/forked_session.h"
 #include "e2e/pattern_run.h"
+#include "e2e/save_faults.h"
 #include "platform/alloc.h"
 
 namespace {
@@ -24,49 +27,171 @@ const std::string incomplete = "File is incomplete.";
 
 using PatternFileFailure = PatternRun;
 
+const std::string old_picture("\1\1\7", 3);
+
+// Every name under `folder`, folders ending in '/' so that one replaced by a
+// file shows.
+std::set<std::string> tree(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        names.insert(e.path().string() + (e.is_directory() ? "/" : ""));
+    return names;
+}
+
 // Saves a drawn pixel under `name`; the message must be up, and after its
-// Okay the screen, the folder and `kept` (a file of old contents) are as before.
-void expect_unsavable(PatternRun& t, const std::string& name, const std::string& kept = "") {
+// Okay the screen and everything under `folder` are as before (no temporary
+// file is left behind) and `kept`, if named, still holds old_picture.
+void expect_unsavable(PatternRun& t, const std::string& name, const std::string& folder,
+                      const std::string& kept) {
     auto before = std::make_shared<std::vector<uint8_t>>();
     auto files = std::make_shared<std::set<std::string>>();
-    const std::string old = kept.empty() ? "" : t.file(kept);
-    t.draw(1, 1).check([&t, before, files] {
+    t.draw(1, 1).check([&t, before, files, folder, kept] {
         *before = PatternRun::screen();
-        *files = t.listing();
+        *files = tree(folder);
+        if (!kept.empty()) {
+            ASSERT_EQ(t.file(kept), old_picture);
+        }
     });
     t.pick("Save as...").answer(name).check([name] { EXPECT_TRUE(asks(cannot_save)) << name; });
-    t.press_key(13).check([&t, before, files, name, kept, old] {
+    t.press_key(13).check([&t, before, files, name, folder, kept] {
         EXPECT_EQ(PatternRun::screen(), *before) << name;
-        EXPECT_EQ(t.listing(), *files) << name;  // no temporary file left behind
+        EXPECT_EQ(tree(folder), *files) << name;
         EXPECT_EQ(platform::pc().mouse_hide_counter(), 0) << name;
+        EXPECT_STREQ(picname, name.c_str());
         if (!kept.empty()) {
-            EXPECT_EQ(t.file(kept), old) << name;
+            EXPECT_EQ(t.file(kept), old_picture) << name;
         }
     });
 }
 
-TEST_F(PatternFileFailure, SaveThatCannotBeWrittenSaysSo) {
-    std::filesystem::create_directory(folder.path() + "/DIR");
-    folder.write("DIR/OLD.PIC", "\1\1\7");
-    expect_unsavable(*this, "DIR");          // the name is a folder
-    expect_unsavable(*this, "NOPE/X.PIC");   // the folder is missing
-    check([this] {
-        EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/DIR"));
-        EXPECT_EQ(file("DIR/OLD.PIC"), "\1\1\7");
-        EXPECT_STREQ(picname, "NOPE/X.PIC");
-    });
-    run();
+// A save the system refuses, as the user meets it. The files and the fault
+// are made in a forked child just before its whole session, so that giving
+// up privileges, a mount or a limit stays in that child.
+struct SaveFault {
+    const char* name;
+    const char* typed;   // into "Save as..."
+    const char* folder;  // must look the same afterwards
+    const char* kept;    // a file of old contents there, or ""
+    // Makes the files and the fault; says how, or why it cannot be made here.
+    bool (*make)(std::string& note);
+};
+
+bool read_only_folder(std::string& note) {
+    if (::mkdir("RO", 0755) != 0 || !save_faults::write_text("RO/OLD.PIC", old_picture) ||
+        ::chmod("RO", 0555) != 0) {
+        note = save_faults::failed("making RO");
+        return false;
+    }
+    note = "a folder of mode 0555";
+    if (geteuid() == 0) {
+        note += ", root without its capabilities";
+        const std::string why = save_faults::give_up_capabilities();
+        if (!why.empty()) {
+            note = why;
+            return false;
+        }
+    }
+    if (save_faults::can_create_in("RO")) {
+        note += ": still writable";
+        return false;
+    }
+    return true;
 }
 
-TEST_F(PatternFileFailure, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
-    std::filesystem::create_directory(folder.path() + "/RO");
-    folder.write("RO/OLD.PIC", "\1\1\7");
-    ::chmod((folder.path() + "/RO").c_str(), 0555);
-    expect_unsavable(*this, "RO/OLD.PIC", "RO/OLD.PIC");
-    run();
-    ::chmod((folder.path() + "/RO").c_str(), 0755);
+bool file_size_limit_in(const char* folder, std::string& note) {
+    const std::string kept = std::string(folder) + "/OLD.PIC";
+    if (::mkdir(folder, 0755) != 0 || !save_faults::write_text(kept, old_picture)) {
+        note = save_faults::failed("making " + kept);
+        return false;
+    }
+    note = save_faults::limit_file_size(0);
+    if (!note.empty()) return false;
+    note = "a file size limit of 0 bytes (writes fail with EFBIG)";
+    return true;
 }
+
+bool file_size_limit(std::string& note) { return file_size_limit_in("LIMIT", note); }
+
+// /dev/full cannot stand in: a save writes a new file beside the target and
+// renames it, so it would neither fail nor leave the device alone. Where no
+// tmpfs can be mounted the file size limit stands in for the full disk.
+bool full_disk(std::string& note) {
+    if (::mkdir("FULL", 0755) != 0) {
+        note = save_faults::failed("making FULL");
+        return false;
+    }
+    const std::string why = save_faults::mount_small_tmpfs("FULL", 16384);
+    if (!why.empty()) {
+        ::rmdir("FULL");
+        const bool made = file_size_limit_in("FULL", note);
+        note = "no tmpfs here (" + why + "), so " + note;
+        return made;
+    }
+    if (!save_faults::write_text("FULL/OLD.PIC", old_picture)) {
+        note = save_faults::failed("writing FULL/OLD.PIC");
+        return false;
+    }
+    note = save_faults::fill_up("FULL/FILLER");
+    if (!note.empty()) return false;
+    note = "a 16 KiB tmpfs, filled up";
+    return true;
+}
+
+bool folder_of_that_name(std::string& note) {
+    std::filesystem::create_directories("SUB/DIR");
+    if (!save_faults::write_text("SUB/DIR/OLD.PIC", old_picture)) {
+        note = save_faults::failed("making SUB/DIR/OLD.PIC");
+        return false;
+    }
+    note = "SUB/DIR is a folder";
+    return true;
+}
+
+bool missing_folder(std::string& note) {
+    note = "there is no folder NOPE";
+    return true;
+}
+
+const SaveFault save_faults_table[] = {
+    {"ReadOnlyFolder", "RO/OLD.PIC", "RO", "RO/OLD.PIC", read_only_folder},
+    {"FullDisk", "FULL/OLD.PIC", "FULL", "FULL/OLD.PIC", full_disk},
+    {"FileSizeLimit", "LIMIT/OLD.PIC", "LIMIT", "LIMIT/OLD.PIC", file_size_limit},
+    {"NameIsAFolder", "SUB/DIR", "SUB", "SUB/DIR/OLD.PIC", folder_of_that_name},
+    {"FolderIsMissing", "NOPE/X.PIC", ".", "", missing_folder},
+};
+
+constexpr int fault_not_made = 77;
+
+struct SaveThatCannotBeWritten : PatternRun, ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(SaveThatCannotBeWritten, SaysSoAndKeepsTheOldFile) {
+    const SaveFault& fault = GetParam();
+    const forked_session::Result child = forked_session::run(
+        [this, &fault] {
+            std::string note;
+            if (!fault.make(note)) {
+                std::cout << note << "\n";
+                return fault_not_made;
+            }
+            std::cout << "fault: " << note << "\n";
+            expect_unsavable(*this, fault.typed, fault.folder, fault.kept);
+            run();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        120000);
+    // A user could not empty a read-only folder when the fixture removes it.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (e.is_directory()) ::chmod(e.path().c_str(), 0755);
+    ASSERT_TRUE(child.finished) << "the session did not end:\n" << child.out;
+    if (child.status == fault_not_made) GTEST_SKIP() << "cannot make the fault here: " << child.out;
+    const std::string how = child.out.substr(0, child.out.find('\n'));
+    RecordProperty("fault", how);
+    std::cout << "[ " << how << " ]\n";
+    EXPECT_EQ(child.status, 0) << "signal " << child.signal << "\n" << child.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveThatCannotBeWritten, ::testing::ValuesIn(save_faults_table),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PatternFileFailure, FileThatCannotBeOpenedSaysSoUnlessCancelled) {
     std::filesystem::create_directory(folder.path() + "/DIR");
