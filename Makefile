@@ -29,3 +29,12 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Fuzz targets (clang, libFuzzer, sanitizers) in their own build folder, each
+# run for FUZZ_SECONDS: `make fuzz FUZZ_SECONDS=300`.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: deps
+	@./scripts/install-fuzz-deps.sh
+	@tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -228,12 +228,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t pushed = platform::pc().keys_buffered();
 
     // Before every poll the field shows what the keys read so far make of it.
+    size_t next = 0;  // codes are read in order: the next state to look for
     host.on_poll = [&] {
         if (!field_on_screen) return;
         const size_t read = pushed - platform::pc().keys_buffered();
-        for (size_t n = 0; n < shown_after.size(); ++n)
-            if (shown_after[n] == read) return check_field(shown[n], at);
-        fuzz::check(false, "a poll between the two codes of an extended key");
+        if (next > 0 && shown_after[next - 1] == read) return;  // this state was checked
+        while (next < shown_after.size() && shown_after[next] < read) ++next;
+        fuzz::check(next < shown_after.size() && shown_after[next] == read,
+                    "a poll between the two codes of an extended key");
+        check_field(shown[next++], at);
     };
     int8_t used = -99;
     const char* text = ask(shape_index, &used);

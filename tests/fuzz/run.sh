@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a while, one after
+# another, from the committed seeds. Prints one closing line per target and
+# fails when any target found a crash, a leak, undefined behaviour or a
+# broken check; the input that did it goes to <build>/artifacts/.
+#   tests/fuzz/run.sh [build folder] [seconds per target]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(mkdir -p "${1:-build-fuzz}" && cd "${1:-build-fuzz}" && pwd)
+seconds=${2:-60}
+targets=(picture_load palette_load font_load menu_file text_dialog)
+
+cxx=$(command -v clang++-14 || command -v clang++) || { echo "fuzz: clang++ not found"; exit 1; }
+generator=()
+[ -f "$build/CMakeCache.txt" ] || ! command -v ninja > /dev/null || generator=(-G Ninja)
+log="$build/build.log"
+if ! { cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" &&
+       cmake --build "$build" -j; } > "$log" 2>&1; then
+    cat "$log"
+    echo "fuzz: the build failed"
+    exit 1
+fi
+
+mkdir -p "$build/artifacts" "$build/logs"
+failed=()
+for t in "${targets[@]}"; do
+    work="$build/corpus/$t"  # what the runs add; the committed seeds stay as they are
+    mkdir -p "$work"
+    out="$build/logs/$t.log"
+    (cd "$build" && "./${t}_fuzz" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+        -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 "$work" "$here/corpus/$t") \
+        > "$out" 2>&1
+    status=$?
+    runs=$(grep -E '^Done [0-9]+ runs' "$out" | tail -1)
+    stats=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$out" | tail -1)
+    if [ $status -eq 0 ] && [ -n "$runs" ]; then
+        printf '%-13s %s | %s\n' "$t" "$runs" "${stats#*DONE }"
+    else
+        printf '%-13s FAILED (exit %d), log %s\n' "$t" "$status" "$out"
+        grep -E 'ERROR|SUMMARY|runtime error|fuzz check failed|Test unit written' "$out" | head -20
+        failed+=("$t")
+    fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz: ${#failed[@]} target(s) failed: ${failed[*]}"
+    exit 1
+fi
+echo "fuzz: ${#targets[@]} targets, ${seconds} s each, no failure"
