@@ -1,0 +1,74 @@
+// Which files a run touched: stamps (size and modification time) of files
+// outside the run folder taken before and compared after, and the run
+// folder's listing against the names the run may have written.
+#pragma once
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace folder_watch {
+
+struct Stamp {
+    std::string path;
+    bool exists = false;
+    long long size = 0, mtime_ns = 0;
+    bool operator==(const Stamp& o) const {
+        return exists == o.exists && size == o.size && mtime_ns == o.mtime_ns;
+    }
+};
+
+inline Stamp stamp(const std::string& path) {
+    Stamp s;
+    s.path = path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        s.exists = true;
+        s.size = st.st_size;
+        s.mtime_ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    return s;
+}
+
+// `names` looked up in a folder (present or not), and with `every_file` all
+// the files directly in it.
+inline std::vector<Stamp> stamps(const std::string& folder, const std::set<std::string>& names,
+                                 bool every_file) {
+    std::set<std::string> paths;
+    std::error_code error;
+    if (every_file)
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.is_regular_file(error)) paths.insert(entry.path().string());
+    for (const std::string& name : names)
+        if (!name.empty() && name.find('/') == std::string::npos && name.size() < 256)
+            paths.insert(folder + "/" + name);
+    std::vector<Stamp> out;
+    for (const std::string& p : paths) out.push_back(stamp(p));
+    return out;
+}
+
+// Empty when every stamped file is as it was.
+inline std::string touched(const std::vector<Stamp>& before) {
+    for (const Stamp& s : before) {
+        const Stamp now = stamp(s.path);
+        if (now == s) continue;
+        if (!s.exists) return "\"" + s.path + "\" was created";
+        if (!now.exists) return "\"" + s.path + "\" was removed";
+        return "\"" + s.path + "\" was written";
+    }
+    return {};
+}
+
+// Empty when the folder holds only names from `allowed`.
+inline std::string strangers(const std::string& folder, const std::set<std::string>& allowed) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!allowed.count(name)) return "the run folder holds \"" + name + "\", a name never typed";
+    }
+    return {};
+}
+
+}  // namespace folder_watch
