@@ -160,6 +160,8 @@ const SaveFault save_faults_table[] = {
     {"FolderIsMissing", "NOPE/X.PIC", ".", "", missing_folder},
 };
 
+void PrintTo(const SaveFault& fault, std::ostream* out) { *out << fault.name; }
+
 constexpr int fault_not_made = 77;
 
 struct SaveThatCannotBeWritten : PatternRun, ::testing::WithParamInterface<SaveFault> {};
