@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +19,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "e2e/child_process.h"
-#include "e2e/editor_screen.h"
 #include "e2e/run_folder.h"
 #include "e2e/virtual_display.h"
 #include "e2e/window_driver.h"
@@ -186,6 +185,8 @@ struct RealWindow : ::testing::Test {
                 << "no window named \"mosak\" after " << 10 * slowdown << " s; the program said: " << said();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        // Keys go to it wherever the pointer is.
+        ASSERT_TRUE(window->focus()) << window->error();
     }
 
     void TearDown() override {
