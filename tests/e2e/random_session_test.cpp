@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -50,6 +52,8 @@ struct SessionPlan {
     bool may_exit = true;
     std::string replay_prefix;  // the environment that picks the seed again
     std::string replay_filter;
+    uint64_t sabotage_at = session::never;  // tests of the checks: faults made on purpose
+    std::function<void(session::Watch&)> sabotage;
 };
 
 // Every name a run may type, and the ones it finds in its folder.
@@ -63,11 +67,13 @@ std::set<std::string> names_in_play(const session::SessionWriter& writer) {
     return names;
 }
 
-void run_session(const SessionPlan& plan) {
+// Runs the session; empty when every check held, else the report of the
+// first fault with the way to replay it. A replay's stop sets *stopped.
+std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     RunFolder folder;
     session::write_samples(folder);
     session::MenuModel menus;
-    ASSERT_EQ(menus.count(), 4);
+    if (menus.count() != 4) return "the shipped menu file has " + std::to_string(menus.count()) + " menus";
     ScriptedHost host;
     session::Watch watch;
     watch.seed = plan.seed;
@@ -75,6 +81,8 @@ void run_session(const SessionPlan& plan) {
     watch.run_folder = std::filesystem::current_path().string();
     watch.stop_after = from_environment("MOSAK_MONKEY_STOP", session::never);
     watch.png = std::string(MOSAK_BUILD_DIR) + "/random-session-" + std::to_string(plan.seed) + ".png";
+    watch.sabotage_at = plan.sabotage_at;
+    watch.sabotage = plan.sabotage;
     session::SessionWriter writer(plan.seed, host, menus, watch);
     writer.may_exit = plan.may_exit;
     writer.write(plan.actions, plan.events);
@@ -95,40 +103,44 @@ void run_session(const SessionPlan& plan) {
     std::srand(plan.seed);
     const long live = platform::blocks_live();
     const bool ran = host.run([] { mosak::main(); });
-    const std::string context = "seed " + std::to_string(plan.seed) + "; last actions:\n" + watch.log;
+    const std::string context = "\nseed " + std::to_string(plan.seed) + "; last actions:\n" + watch.log;
     if (!ran) {
         // Stopped inside the editor: leave the next run a clean start.
         unload_font();
         reset_editor_state();
-        if (!watch.fault.empty()) {
-            FAIL() << "seed " << plan.seed << ", after event " << watch.fault_event << " of "
-                   << host.events_added() << ": " << watch.fault << "\nreplay: "
-                   << plan.replay_prefix << "MOSAK_MONKEY_STOP=" << watch.fault_event
-                   << " ./test_e2e --gtest_filter='" << plan.replay_filter << "'\nscreen in "
-                   << watch.png << "\n" << context;
+        if (!watch.fault.empty())
+            return "seed " + std::to_string(plan.seed) + ", after event " +
+                   std::to_string(watch.fault_event) + " of " + std::to_string(host.events_added()) +
+                   ": " + watch.fault + "\nreplay: " + plan.replay_prefix +
+                   "MOSAK_MONKEY_STOP=" + std::to_string(watch.fault_event) +
+                   " ./test_e2e --gtest_filter='" + plan.replay_filter + "'\nscreen in " + watch.png +
+                   context;
+        if (watch.stop_after != session::never && host.events_delivered() == watch.stop_after) {
+            if (stopped) *stopped = true;
+            return "stopped after event " + std::to_string(watch.stop_after) + "; screen in " +
+                   watch.png + context;
         }
-        if (watch.stop_after != session::never && host.events_delivered() == watch.stop_after)
-            GTEST_SKIP() << "stopped after event " << watch.stop_after << "; screen in " << watch.png
-                         << "\n" << context;
         watch.write_png();
-        FAIL() << "the editor did not end: a dialog or loop still waiting (" << host.error()
-               << "); screen in " << watch.png << "\n" << context;
+        return "the editor did not end: a dialog or loop still waiting (" + host.error() +
+               "); screen in " + watch.png + context;
     }
-    EXPECT_EQ(done, 1) << "main returned though the loop was not ended; " << context;
-    if (!writer.exited) {
-        EXPECT_TRUE(host.script_done()) << "ended before the way out; " << context;
-    }
-    if (plan.events != session::never) {
-        EXPECT_GE(host.events_delivered(), plan.events);
-    }
-    ASSERT_FALSE(pc().mode_history().empty());
-    EXPECT_EQ(pc().mode_history().back(), platform::text_mode) << context;
-    EXPECT_EQ(pc().mouse_hide_counter(), -1) << context;
-    EXPECT_EQ(platform::blocks_live(), live) << "buffers leaked; " << context;
-    EXPECT_FALSE(pc().speaker_playing()) << context;
-    EXPECT_EQ(font, nullptr) << context;
-    EXPECT_EQ(folder_watch::touched(outside), "") << context;
-    EXPECT_EQ(folder_watch::strangers(watch.run_folder, allowed), "") << context;
+    // The way out restored the machine and touched nothing outside the folder.
+    std::string end;
+    if (done != 1) end = "main returned though the loop was not ended";
+    else if (!writer.exited && !host.script_done()) end = "ended before the way out";
+    else if (plan.events != session::never && host.events_delivered() < plan.events)
+        end = "only " + std::to_string(host.events_delivered()) + " events delivered";
+    else if (pc().mode_history().empty() || pc().mode_history().back() != platform::text_mode)
+        end = "the text mode was not restored";
+    else if (pc().mouse_hide_counter() != -1)
+        end = "pointer hide counter " + std::to_string(pc().mouse_hide_counter()) + " at the end";
+    else if (platform::blocks_live() != live)
+        end = std::to_string(platform::blocks_live() - live) + " buffers leaked";
+    else if (pc().speaker_playing()) end = "the speaker still sounds";
+    else if (font != nullptr) end = "the font is still loaded";
+    if (end.empty()) end = folder_watch::touched(outside);
+    if (end.empty()) end = folder_watch::strangers(watch.run_folder, allowed);
+    return end.empty() ? end : end + context;
 }
 
 struct RandomSession : ::testing::TestWithParam<unsigned> {};
@@ -138,7 +150,10 @@ TEST_P(RandomSession, EndsCleanlyWithInvariantsKept) {
     plan.seed = GetParam();
     plan.actions = 150;
     plan.replay_filter = this_test();
-    run_session(plan);
+    bool stopped = false;
+    const std::string report = run_session(plan, &stopped);
+    if (stopped) GTEST_SKIP() << report;
+    EXPECT_TRUE(report.empty()) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSession, ::testing::Range(1u, 41u));
@@ -154,9 +169,81 @@ TEST_P(MonkeySession, KeepsEveryInvariantForTensOfThousandsOfEvents) {
     plan.replay_prefix = "MOSAK_MONKEY_SEED=" + std::to_string(plan.seed) + " MOSAK_MONKEY_EVENTS=" +
                          std::to_string(plan.events) + " ";
     plan.replay_filter = "Long/MonkeySession.*/0";
-    run_session(plan);
+    bool stopped = false;
+    const std::string report = run_session(plan, &stopped);
+    if (stopped) GTEST_SKIP() << report;
+    EXPECT_TRUE(report.empty()) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Long, MonkeySession, ::testing::Range(0u, 4u));
+
+// The checks themselves: a fault made on purpose from some event on must be
+// reported, by the check meant for it.
+TEST(SessionChecks, ReportFaultsMadeOnPurpose) {
+    const std::string stray_outside =
+        std::filesystem::temp_directory_path().string() + "/missing.pic";
+    auto pixel = [](int x, int y) -> uint8_t& { return pc().vram[x + 320 * y]; };
+    // Made in the copy of the screen from before a command too, so only the
+    // check meant for it sees the fault.
+    auto set_everywhere = [&](session::Watch& w, int x, int y, uint8_t v) {
+        pixel(x, y) = v;
+        if (w.before.taken()) w.before.vram[size_t(x + 320 * y)] = v;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(session::Watch&)> sabotage;
+        const char* reported;
+    };
+    bool once = false;
+    const Case cases[] = {
+        {"a background pixel the tiling missed",
+         [&](session::Watch& w) {
+             const int tile = pixel(220 + screen_watch::wrap(0 - 220, xgridsize),
+                                    95 + screen_watch::wrap(199 - 95, ygridsize));
+             set_everywhere(w, 0, 199, uint8_t(tile + 1));
+         },
+         "tiled background pixel (0, 199)"},
+        {"a cell that does not show its pixel",
+         [&](session::Watch& w) { set_everywhere(w, gridx + 1, gridy + 1, uint8_t(pixel(220, 95) + 1)); },
+         "cell (0, 0)"},
+        {"a title pixel a menu or dialog did not put back",
+         [&](session::Watch&) {
+             if (!once) pixel(10, 5) = uint8_t(pixel(10, 5) + 1);
+             once = true;
+         },
+         "pixels changed that must not"},
+        {"a hide without its show",
+         [&](session::Watch&) {
+             if (!once) pc().mouse_hide();
+             once = true;
+         },
+         "pointer hide counter"},
+        {"an end nobody asked for", [](session::Watch&) { done = 1; }, "neither Escape nor"},
+        {"saved files spoilt",
+         [](session::Watch&) {
+             for (const char* name : {"a.pic", "b.pic", "c", "MOSAK.MNU", "  spaced name "})
+                 if (std::filesystem::exists(name)) std::ofstream(name, std::ios::binary) << "x";
+         },
+         "into \""},
+        {"a stray temporary file", [](session::Watch&) { std::ofstream(".mosak-AbC123") << "x"; },
+         "a name never typed"},
+        {"a file written outside the run folder",
+         [&](session::Watch&) { std::ofstream(stray_outside, std::ios::binary) << "x"; },
+         "missing.pic\" was created"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(stray_outside);
+        once = false;
+        SessionPlan plan;
+        plan.seed = 3;
+        plan.actions = 150;
+        plan.sabotage_at = 200;
+        plan.sabotage = c.sabotage;
+        const std::string report = run_session(plan);
+        EXPECT_NE(report.find(c.reported), std::string::npos)
+            << c.what << ": wanted \"" << c.reported << "\" in\n" << report;
+    }
+    std::filesystem::remove(stray_outside);
+}
 
 }  // namespace

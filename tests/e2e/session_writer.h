@@ -197,6 +197,9 @@ struct Watch {
     screen_watch::Snapshot startup, before;  // before: last idle screen with no menu open
     bool background_tiled = false;
     FileBytes target_before;  // the file a save may write, before the command
+    // Tests of the checks: a fault made before every event from sabotage_at on.
+    uint64_t sabotage_at = never;
+    std::function<void(Watch&)> sabotage;
 
     uint64_t events() const { return host->events_delivered(); }
     // In the standard colours: a loaded palette may make every colour alike.
@@ -676,8 +679,8 @@ struct SessionWriter {
 // Before every event: the settings, and no end before the way out.
 inline void observe_events(ScriptedHost& host, Watch& w) {
     host.on_event([&w](uint64_t delivered) {
-        (void)delivered;
         w.stop_if_asked();
+        if (delivered >= w.sabotage_at && w.sabotage) w.sabotage(w);
         w.check(state_faults());
         if (done != 0 && delivered < w.exit_from)
             w.fail("the run is ending, yet neither Escape nor \"Exit\" was given");
