@@ -172,7 +172,9 @@ struct RealWindow : ::testing::Test {
                        "/tests/leaks-not-ours.txt"};
         options.folder = folder.path();
         options.err_fd = err;
-        program = child_process::start({std::string(MOSAK_BUILD_DIR) + "/mosak"}, options);
+        const std::string binary = std::string(MOSAK_BUILD_DIR) + "/mosak";
+        ASSERT_EQ(::access(binary.c_str(), X_OK), 0) << "no program " << binary << " to run; build it first";
+        program = child_process::start({binary}, options);
         ::close(err);
         ASSERT_GT(program, 0);
 
