@@ -13,7 +13,6 @@ constexpr uint16_t keyboard_data_port = 0x60;
 constexpr uint16_t dac_read_index_port = 0x3C7;
 constexpr uint16_t dac_write_index_port = 0x3C8;
 constexpr uint16_t dac_data_port = 0x3C9;
-constexpr uint64_t pit_clock_hz = 1193180;
 }  // namespace
 
 EmulatedPC& pc() {
@@ -64,10 +63,9 @@ void EmulatedPC::power_on() {
     speaker_on_ = false;
     speaker_hz_ = 0;
     quit_requested_ = false;
-}
 
-void EmulatedPC::pump(bool may_block) {
-    if (host_) host_->pump(*this, may_block);
+    quiet_polls_ = 0;
+    clock_read_while_quiet_ = false;
 }
 
 uint64_t EmulatedPC::host_now_us() {
@@ -171,7 +169,8 @@ uint16_t EmulatedPC::tick_count_without_pump() {
 }
 
 uint16_t EmulatedPC::tick_count() {
-    pump(false);
+    poll();
+    clock_read_while_quiet_ = true;
     return tick_count_without_pump();
 }
 

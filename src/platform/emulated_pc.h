@@ -16,6 +16,7 @@ constexpr int screen_height = 200;
 constexpr int video_memory_size = screen_width * screen_height;
 constexpr uint8_t text_mode = 3;
 constexpr uint8_t mode_13h = 0x13;
+constexpr uint64_t pit_clock_hz = 1193180;  // the interval timer's input clock
 
 extern const uint8_t vga_default_palette[256][3];
 extern const uint16_t cp437_to_unicode[256];
@@ -61,11 +62,13 @@ public:
 
     // --- timer: PIT channel 0 and the BIOS tick count ----------------------
     uint32_t timer_divisor() const { return divisor_ ? divisor_ : 65536u; }
-    uint16_t tick_count();  // pumps the host; never blocks
+    // Pumps the host; sleeps only inside a wait on the clock, and only until
+    // the next tick.
+    uint16_t tick_count();
     uint8_t pit_control() const { return pit_control_; }  // last byte written to 43h
 
     // --- keyboard (DOS 21h, BIOS 16h, interrupt 9, port 60h) ----------------
-    bool key_waiting();     // pumps the host (may block briefly when idle)
+    bool key_waiting();     // pumps the host (may sleep when the program waits)
     // Waits in the host until a key arrives. Once the user has closed the
     // window (or with no host at all) an empty buffer gives 27, Escape, so a
     // wait for a key can never hang a program that is meant to end.
@@ -125,12 +128,22 @@ public:
     void host_quit();                        // the user closed the window
     bool quit_requested() const { return quit_requested_; }
 
+    // --- idle --------------------------------------------------------------
+    // Every poll pumps the host. Once polls in a row have found nothing new
+    // (no input, no tick, no change of the PC's state), the program is
+    // waiting and the host may sleep until its next event.
+    static constexpr uint32_t polls_before_waiting = 32;
+    bool program_waiting() const { return quiet_polls_ >= polls_before_waiting; }
+    // While the waiting program reads the clock: the first host time after
+    // `now_us` at which the tick count changes. 0 when it does not read it.
+    uint64_t awaited_tick_us(uint64_t now_us) const;
+
     // A change that a host must show: bumped on every write the screen shows
     // (vram writes are not tracked; hosts compare the memory themselves).
     uint64_t dac_generation() const { return dac_generation_; }
 
 private:
-    void pump(bool may_block);
+    void poll();  // every status read: pumps the host, sleeping when the program waits
     uint64_t host_now_us();
     uint16_t tick_count_without_pump();
     void set_divisor(uint32_t divisor);
@@ -171,6 +184,21 @@ private:
     uint64_t mouse_status_reads_ = 0;
     int32_t host_x_ = 320, host_y_ = 100;  // the host pointer, unclamped
     int32_t motion_y_carry_ = 0;
+
+    // What the last poll left behind; polls that change none of it are quiet.
+    struct Observed {
+        size_t keys;
+        uint8_t shift_flags, port60, buttons;
+        int16_t x, y;
+        int32_t mickeys_x, mickeys_y;
+        uint16_t tick;
+        bool quit;
+        bool operator==(const Observed& o) const;
+    };
+    Observed observe();
+    Observed observed_{};
+    uint32_t quiet_polls_ = 0;
+    bool clock_read_while_quiet_ = false;
 
     bool speaker_on_ = false;
     uint16_t speaker_hz_ = 0;

@@ -50,14 +50,14 @@ void EmulatedPC::host_scan_code(uint8_t scan) { port60_ = scan; }
 void EmulatedPC::host_shift_flags(uint8_t flags) { shift_flags_ = flags; }
 
 bool EmulatedPC::key_waiting() {
-    pump(keys_.empty() && mouse_buttons_ == 0);
+    poll();
     return !keys_.empty();
 }
 
 uint8_t EmulatedPC::read_key() {
     while (keys_.empty()) {
         if (!host_ || quit_requested_) return escape_code;
-        pump(mouse_buttons_ == 0);
+        poll();
     }
     uint8_t code = keys_.front();
     keys_.pop_front();

@@ -41,7 +41,7 @@ void EmulatedPC::mouse_show() {
 void EmulatedPC::mouse_hide() { mouse_counter_--; }
 
 void EmulatedPC::mouse_status(int16_t& x, int16_t& y, uint8_t& buttons) {
-    pump(mouse_buttons_ == 0 && keys_.empty());
+    poll();
     mouse_status_reads_++;
     x = mouse_x_;
     y = mouse_y_;
@@ -68,7 +68,7 @@ void EmulatedPC::mouse_set_y_range(int16_t min, int16_t max) {
 }
 
 void EmulatedPC::mouse_read_motion(int16_t& dx, int16_t& dy) {
-    pump(false);
+    poll();
     dx = int16_t(mickeys_x_);
     dy = int16_t(mickeys_y_);
     mickeys_x_ = mickeys_y_ = 0;

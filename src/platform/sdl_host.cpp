@@ -29,7 +29,8 @@ namespace {
 // renderer wins everywhere, and only without SDL's OpenGL probe.
 constexpr bool prefer_software_renderer = true;
 
-constexpr uint64_t idle_wait_ms = 30;         // longest sleep of an idle poll
+constexpr uint64_t idle_wait_us = 500000;     // longest sleep of a waiting program's poll
+constexpr uint64_t focus_watch_us = 10000;    // sleep while asking the X server for presses
 constexpr uint64_t quit_grace_us = 500000;    // a modal dialog ignoring the close
 constexpr uint64_t button_change_reads = 6;    // mouse reads that must see a button change
 constexpr uint64_t button_change_us = 15000;   // and the least time it stays
@@ -258,17 +259,23 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
     if (focus_lost_buttons_) watch_presses_after_focus_loss();
     const bool any = apply_pending(pc);
     present_if_due(pc, now);
-    // Only a poll that found nothing new sleeps; the wait ends at the next
-    // event, so sleeping adds no delay to input.
-    if (!may_block || any || !pending_.empty() || pc.mouse_buttons() != 0 || quit_at_us_) return;
+    // Only a waiting program's poll that found nothing new sleeps; the wait
+    // ends at the next event, so sleeping adds no delay to input.
+    if (!may_block || any || !pending_.empty() || quit_at_us_) return;
 
-    // Idle: sleep in the event wait, but wake for a frame still to be shown.
-    uint64_t wait_ms = idle_wait_ms;
+    // Sleep in the event wait, but wake for a frame still to be shown, for
+    // the tick a program reading the clock waits for, and while presses SDL
+    // may drop are watched for.
+    uint64_t wait_us = idle_wait_us;
     if (screen_changed(pc)) {
         const uint64_t due = last_present_us_ + frame_interval_us_;
-        wait_ms = std::min(wait_ms, due > now ? (due - now + 999) / 1000 : 0);
+        wait_us = std::min(wait_us, due > now ? due - now : 0);
     }
-    if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, int(wait_ms))) {
+    if (const uint64_t tick = pc.awaited_tick_us(now))
+        wait_us = std::min(wait_us, tick > now ? tick - now : 0);
+    if (focus_lost_buttons_) wait_us = std::min(wait_us, focus_watch_us);
+    const int wait_ms = int((wait_us + 999) / 1000);
+    if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, wait_ms)) {
         pending_.push_back(ev);
         while (SDL_PollEvent(&ev)) pending_.push_back(ev);
         apply_pending(pc);
