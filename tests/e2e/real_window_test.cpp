@@ -346,7 +346,7 @@ std::vector<Action> session() {
     };
 }
 
-enum class Shape { Opening, Resized, Tall };
+enum class Shape { Opening, Resized, Tall, TallResized };
 
 struct SessionCase {
     const char* name;
@@ -379,6 +379,14 @@ TEST_P(RealWindowSession, DrawPickSaveAndEscape) {
             ASSERT_TRUE(window->key("alt+a")) << window->error();
             window->set_tall_pixels(true);
             break;
+        case Shape::TallResized:
+            // The shape outlives a resize: three columns and 3.6 rows a pixel.
+            ASSERT_TRUE(window->key("alt+a")) << window->error();
+            window->set_tall_pixels(true);
+            ASSERT_TRUE(window->place(5, 9)) << window->error();
+            ASSERT_TRUE(window->resize(1003, 749)) << window->error();
+            ASSERT_TRUE(eventually_sized(1003, 749));
+            break;
     }
     EXPECT_EQ(window->view(geometry()).scale, c.scale);
     play_all(actions, expected, c.name);
@@ -391,7 +399,8 @@ TEST_P(RealWindowSession, DrawPickSaveAndEscape) {
 INSTANTIATE_TEST_SUITE_P(Views, RealWindowSession,
                          ::testing::Values(SessionCase{"opening", Shape::Opening, 3},
                                            SessionCase{"resized", Shape::Resized, 2},
-                                           SessionCase{"tall", Shape::Tall, 2}),
+                                           SessionCase{"tall", Shape::Tall, 2},
+                                           SessionCase{"tall_resized", Shape::TallResized, 3}),
                          [](const ::testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
 
 // ---- What a desktop user expects of the window ----

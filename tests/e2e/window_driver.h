@@ -125,11 +125,12 @@ public:
     // One key or chord in xdotool's names: "Escape", "alt+a".
     bool key(const std::string& name) { return tool({"key", name}); }
     bool type(const std::string& text) { return tool({"type", "--delay", "20", text}); }
-    // Asks the X server to make the window this size (no window manager
-    // stands in between under the private server).
+    // Asks the X server to make the window this size, or put it there (no
+    // window manager stands in between under the private server).
     bool resize(int width, int height) {
         return tool({"windowsize", window_, std::to_string(width), std::to_string(height)});
     }
+    bool place(int x, int y) { return tool({"windowmove", "--sync", window_, std::to_string(x), std::to_string(y)}); }
     // Gives the keyboard focus to a window (ours when `id` is empty).
     bool focus(const std::string& id = {}) {
         return tool({"windowfocus", "--sync", id.empty() ? window_ : id});
