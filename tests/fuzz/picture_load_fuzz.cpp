@@ -70,11 +70,36 @@ void load_answering(const uint8_t* data, size_t size, bool yes) {
     fuzz::check(fuzz::grid_matches_pattern(), "the grid view shows the loaded pattern");
 }
 
+// One allocation of the load refused, chosen by the input: whatever then
+// gives up must still release what it took and show the pointer again.
+void load_short_of_memory(const uint8_t* data, size_t size, long allocations) {
+    fuzz::KeysHost host;
+    fuzz::start_editor(host);
+    const long blocks = platform::blocks_live();
+    unsigned sum = unsigned(size);
+    for (size_t i = 0; i < size; ++i) sum = sum * 31 + data[i];
+    platform::fail_allocations(int(sum % unsigned(allocations)), 1);
+    host.keys(fuzz::input_path());
+    host.key(enter);
+    host.key(size % 2 ? enter : escape);
+    host.key(enter);
+    host.key(enter);
+    load_picture();
+    platform::allow_allocations();
+    fuzz::check(!host.ran_dry(), "a dialog waited for more keys than a load needs");
+    fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by a load short of memory");
+    fuzz::check_equal(platform::pc().mouse_hide_counter(), 0, "pointer shown after a load short of memory");
+    fuzz::check(fuzz::grid_matches_pattern(), "the grid view shows the pattern after a load short of memory");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_input(data, size);
+    const long made = platform::allocations_made();
     load_answering(data, size, true);
+    const long allocations = platform::allocations_made() - made;
     load_answering(data, size, false);
+    load_short_of_memory(data, size, allocations);
     return 0;
 }
