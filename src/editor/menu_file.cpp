@@ -36,8 +36,11 @@ bool read_line(FILE* file, char* buffer) {
     return true;
 }
 
+// As atoi reads it, but a number beyond int saturates instead of wrapping.
+long count_in(const char* text) { return std::strtol(text, nullptr, 10); }
+
 int16_t clamped_count(const char* text, int16_t limit) {
-    int value = std::atoi(text);
+    long value = count_in(text);
     if (value < 0) return 0;
     return value > limit ? limit : int16_t(value);
 }
@@ -67,7 +70,7 @@ void load_menus(const uint8_t* filename, int16_t* nummenus, int16_t* menulength)
         *nummenus = int16_t(m + 1);
         menulength[m] = 0;
         if (!read_line(file, scratch)) break;
-        int declared = std::atoi(scratch);
+        long declared = count_in(scratch);
         int16_t entries = clamped_count(scratch, max_entries);
         bool ended = false;
         for (int16_t n = 1; n <= entries; n++) {
@@ -82,7 +85,7 @@ void load_menus(const uint8_t* filename, int16_t* nummenus, int16_t* menulength)
         }
         // Entries past the table are read and dropped so the next menu
         // starts where the file means it to.
-        for (int n = entries; !ended && n < declared; n++) ended = !read_line(file, scratch);
+        for (long n = entries; !ended && n < declared; n++) ended = !read_line(file, scratch);
         if (ended) break;
     }
     std::fclose(file);
