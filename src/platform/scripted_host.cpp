@@ -49,6 +49,14 @@ ScriptedHost& ScriptedHost::type(const std::string& text) {
     return *this;
 }
 
+void ScriptedHost::cut_script() {
+    for (const Step& s : steps_)
+        if (is_input(s.kind)) events_added_--;
+    steps_added_ -= steps_.size();
+    steps_.clear();
+    cuts_++;
+}
+
 bool ScriptedHost::run(const std::function<void()>& program) {
     error_.clear();
     try {
@@ -76,8 +84,9 @@ void ScriptedHost::pump(EmulatedPC&, bool) {
     }
     if (is_input(steps_.front().kind)) {
         if (event_observer_) {
-            const uint64_t delivered = events_delivered_;
+            const uint64_t delivered = events_delivered_, cuts = cuts_;
             run_guarded([this, delivered] { event_observer_(delivered); });
+            if (cuts_ != cuts) return;  // the script was rewritten: its new first step comes next poll
         }
         events_delivered_++;
     }

@@ -66,6 +66,9 @@ public:
     void on_event(std::function<void(uint64_t delivered)> observer) {
         event_observer_ = std::move(observer);
     }
+    // Drops every step not yet taken, so a check can end the script early and
+    // add a way out of the program instead.
+    void cut_script();
 
     // Host interface.
     void pump(EmulatedPC& pc, bool may_block) override;
@@ -100,6 +103,7 @@ private:
     bool in_step_ = false;
     uint64_t steps_added_ = 0, steps_done_ = 0;
     uint64_t events_added_ = 0, events_delivered_ = 0;
+    uint64_t cuts_ = 0;
     std::function<void(uint64_t)> event_observer_;
     Step::Kind last_kind_ = Step::Wait;
     int last_a_ = 0, last_b_ = 0;

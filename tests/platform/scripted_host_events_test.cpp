@@ -60,3 +60,24 @@ TEST(ScriptedHostEvents, AnObserverThatThrowsEndsTheRunBeforeThatEvent) {
     }));
     EXPECT_EQ(pc.keys_buffered(), 3u);
 }
+
+TEST(ScriptedHostEvents, ACutScriptEndsWithTheStepsAddedInItsPlace) {
+    EmulatedPC pc;
+    ScriptedHost host(pc);
+    host.key('a').key('b').key('c').key('d');
+    bool cut = false;
+    host.on_event([&](uint64_t delivered) {
+        if (delivered != 1 || cut) return;  // the new first step is observed too
+        cut = true;
+        host.cut_script();
+        host.key('z');
+    });
+    std::vector<uint8_t> keys;
+    ASSERT_TRUE(host.run([&] {
+        while (!host.script_done())
+            if (pc.key_waiting()) keys.push_back(pc.read_key());
+    })) << host.error();
+    EXPECT_EQ(keys, (std::vector<uint8_t>{'a', 'z'}));
+    EXPECT_EQ(host.events_added(), 2u);
+    EXPECT_EQ(host.events_delivered(), 2u);
+}
