@@ -12,6 +12,8 @@
 // A fault prints the seed, the event count and the command that replays it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +56,7 @@ struct SessionPlan {
     std::string replay_filter;
     uint64_t sabotage_at = session::never;  // tests of the checks: faults made on purpose
     std::function<void(session::Watch&)> sabotage;
+    std::set<std::string> also_watched;  // more names to look for outside the run folder
 };
 
 // Every name a run may type, and the ones it finds in its folder.
@@ -88,7 +91,8 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     writer.write(plan.actions, plan.events);
 
     // Files outside the run folder that a stray write would reach.
-    const std::set<std::string> names = names_in_play(writer);
+    std::set<std::string> names = names_in_play(writer);
+    names.insert(plan.also_watched.begin(), plan.also_watched.end());
     const std::string parent = std::filesystem::path(watch.run_folder).parent_path().string();
     std::vector<folder_watch::Stamp> outside =
         folder_watch::stamps(std::string(MOSAK_SOURCE_DIR) + "/data", names, true);
@@ -105,21 +109,22 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     const bool ran = host.run([] { mosak::main(); });
     const std::string context = "\nseed " + std::to_string(plan.seed) + "; last actions:\n" + watch.log;
     if (!ran) {
-        // Stopped inside the editor: leave the next run a clean start.
+        // Stuck inside the editor: leave the next run a clean start.
         unload_font();
         reset_editor_state();
-        if (!watch.fault.empty())
-            return "seed " + std::to_string(plan.seed) + ", after event " +
-                   std::to_string(watch.fault_event) + " of " + std::to_string(host.events_added()) +
-                   ": " + watch.fault + "\nreplay: " + plan.replay_prefix +
-                   "MOSAK_MONKEY_STOP=" + std::to_string(watch.fault_event) +
-                   " ./test_e2e --gtest_filter='" + plan.replay_filter + "'\nscreen in " + watch.png +
-                   context;
-        if (watch.stop_after != session::never && host.events_delivered() == watch.stop_after) {
-            if (stopped) *stopped = true;
-            return "stopped after event " + std::to_string(watch.stop_after) + "; screen in " +
-                   watch.png + context;
-        }
+    }
+    if (!watch.fault.empty())
+        return "seed " + std::to_string(plan.seed) + ", after event " +
+               std::to_string(watch.fault_event) + ": " + watch.fault + "\nreplay: " +
+               plan.replay_prefix + "MOSAK_MONKEY_STOP=" + std::to_string(watch.fault_event) +
+               " ./test_e2e --gtest_filter='" + plan.replay_filter + "'\nscreen in " + watch.png +
+               context;
+    if (watch.stopped) {
+        if (stopped) *stopped = true;
+        return "stopped after event " + std::to_string(watch.stop_after) + "; screen in " +
+               watch.png + context;
+    }
+    if (!ran) {
         watch.write_png();
         return "the editor did not end: a dialog or loop still waiting (" + host.error() +
                "); screen in " + watch.png + context;
@@ -180,8 +185,9 @@ INSTANTIATE_TEST_SUITE_P(Long, MonkeySession, ::testing::Range(0u, 4u));
 // The checks themselves: a fault made on purpose from some event on must be
 // reported, by the check meant for it.
 TEST(SessionChecks, ReportFaultsMadeOnPurpose) {
-    const std::string stray_outside =
-        std::filesystem::temp_directory_path().string() + "/missing.pic";
+    // A name of its own: sessions running beside this one watch theirs.
+    const std::string stray_name = "mosak-stray-" + std::to_string(::getpid());
+    std::filesystem::path stray_outside;  // beside the run folder, once known
     auto pixel = [](int x, int y) -> uint8_t& { return pc().vram[x + 320 * y]; };
     // Made in the copy of the screen from before a command too, so only the
     // check meant for it sees the fault.
@@ -228,21 +234,25 @@ TEST(SessionChecks, ReportFaultsMadeOnPurpose) {
         {"a stray temporary file", [](session::Watch&) { std::ofstream(".mosak-AbC123") << "x"; },
          "a name never typed"},
         {"a file written outside the run folder",
-         [&](session::Watch&) { std::ofstream(stray_outside, std::ios::binary) << "x"; },
-         "missing.pic\" was created"},
+         [&](session::Watch& w) {
+             stray_outside = std::filesystem::path(w.run_folder).parent_path() / stray_name;
+             std::ofstream(stray_outside, std::ios::binary) << "x";
+         },
+         "\" was created"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(stray_outside);
         once = false;
         SessionPlan plan;
         plan.seed = 3;
         plan.actions = 150;
         plan.sabotage_at = 200;
         plan.sabotage = c.sabotage;
+        plan.also_watched = {stray_name};
         const std::string report = run_session(plan);
         EXPECT_NE(report.find(c.reported), std::string::npos)
             << c.what << ": wanted \"" << c.reported << "\" in\n" << report;
     }
+    EXPECT_FALSE(stray_outside.empty());
     std::filesystem::remove(stray_outside);
 }
 

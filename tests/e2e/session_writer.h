@@ -175,11 +175,6 @@ struct FileBytes {
     }
 };
 
-// A run stopped by a fault or a replay's stop; the host's run() ends with it.
-struct Stopped : platform::ScriptExhausted {
-    using platform::ScriptExhausted::ScriptExhausted;
-};
-
 constexpr uint64_t never = UINT64_MAX;
 
 // What the run has seen so far, read and written by the checks as it runs.
@@ -202,24 +197,39 @@ struct Watch {
     std::function<void(Watch&)> sabotage;
 
     uint64_t events() const { return host->events_delivered(); }
+    bool ended() const { return !fault.empty() || stopped; }
+    bool stopped = false;
     // In the standard colours: a loaded palette may make every colour alike.
     void write_png() const {
         platform::write_frame_png(png, pc().vram, 320, 200, platform::vga_default_palette);
     }
-    // A replay ends here, before any check at this point runs.
-    void stop_if_asked() {
-        if (events() != stop_after) return;
-        write_png();
-        throw Stopped("stopped after event " + std::to_string(events()) + " for a look");
+    // The script gives way to keys that close whatever may be up (a text or
+    // button dialog, the direction question, a value dialog), then Escape, so
+    // the editor ends and gives back what it holds.
+    void end_run() {
+        host->cut_script();
+        host->release().wait_ms(300);
+        for (uint8_t k : {13, 72, 13, 13, 13, 13, 13}) host->key(k).wait_ms(30);
+        host->key(27).wait_ms(30).key(27);
+        exit_from = 0;
     }
-    [[noreturn]] void fail(const std::string& what) {
+    // The first fault ends the run; later ones are its echoes.
+    void fail(const std::string& what) {
+        if (ended()) return;
         fault = what;
         fault_event = events();
         write_png();
-        throw Stopped("fault after event " + std::to_string(fault_event));
+        end_run();
     }
     void check(const std::string& what) {
         if (!what.empty()) fail(what);
+    }
+    // A replay ends here, before any check at this point runs.
+    void stop_if_asked() {
+        if (ended() || events() != stop_after) return;
+        stopped = true;
+        write_png();
+        end_run();
     }
 };
 
@@ -317,7 +327,9 @@ struct SessionWriter {
         Watch& w = watch;
         host.wait_ms(settle_ms).then([&w, after] {
             w.stop_if_asked();
+            if (w.ended()) return;
             if (after) after(w);
+            if (w.ended()) return;
             std::string fault = session_checks::idle_faults(w.tolerance);
             if (fault.empty() && pc().keys_buffered() != 0)
                 fault = "keys still waiting (the script ran ahead)";
@@ -679,6 +691,7 @@ struct SessionWriter {
 // Before every event: the settings, and no end before the way out.
 inline void observe_events(ScriptedHost& host, Watch& w) {
     host.on_event([&w](uint64_t delivered) {
+        if (w.ended()) return;
         w.stop_if_asked();
         if (delivered >= w.sabotage_at && w.sabotage) w.sabotage(w);
         w.check(state_faults());
