@@ -32,13 +32,15 @@ uint8_t choose(const char* title, int passed_count, ...) {
     const int16_t boxy1 = int16_t(100 - 2 * g);
     const int16_t boxy2 = int16_t(boxy1 + 4 * g - 1);
 
-    uint8_t* underbox = dialog_box::save_under(boxx1, boxy1, boxx2, boxy2);
+    dialog_box::lay_out_buttons(buttons, boxy2);
+    const dialog_box::Area saved = dialog_box::cover_buttons(buttons, {boxx1, boxy1, boxx2, boxy2});
+    uint8_t* underbox = dialog_box::save_under(saved.x1, saved.y1, saved.x2, saved.y2);
     if (!underbox) {
         dialog_box::release_buttons(buttons);
         return last_button(numbuttons);
     }
     dialog_box::raised_frame(boxx1, boxy1, boxx2, boxy2);
-    dialog_box::lay_out_and_draw_buttons(buttons, boxy2);
+    dialog_box::draw_buttons(buttons);
     dialog_box::draw_title(title, boxy1);
     showmouse(1);
 
@@ -61,7 +63,7 @@ uint8_t choose(const char* title, int passed_count, ...) {
     }
 
     showmouse(0);
-    dialog_box::restore_under(boxx1, boxy1, boxx2, boxy2, underbox);
+    dialog_box::restore_under(saved.x1, saved.y1, saved.x2, saved.y2, underbox);
     dialog_box::release_buttons(buttons);
     return uint8_t(chosen);
 }

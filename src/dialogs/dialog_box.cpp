@@ -1,6 +1,7 @@
 // What every dialog box draws and does the same way.
 #include "dialogs/dialog_box.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/drawing_mode.h"
@@ -89,7 +90,7 @@ void raised_frame(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     box(int16_t(x1 + 1), int16_t(y1 + 1), int16_t(x2 - 1), int16_t(y2 - 1), middle_grey, COPY_MODE);
 }
 
-void lay_out_and_draw_buttons(ButtonList& buttons, int16_t boxy2) {
+void lay_out_buttons(ButtonList& buttons, int16_t boxy2) {
     const int16_t f = xfontsize, g = yfontsize;
     int16_t x = int16_t(160 - buttons_width(buttons) / 2);
     for (int8_t i = 0; i < buttons.count; ++i) {
@@ -100,6 +101,12 @@ void lay_out_and_draw_buttons(ButtonList& buttons, int16_t boxy2) {
         b.x2 = int16_t(x + 2);
         b.y2 = int16_t(boxy2 - g / 2 + 1);
         b.y1 = int16_t(b.y2 - g - 2);
+    }
+}
+
+void draw_buttons(const ButtonList& buttons) {
+    for (int8_t i = 0; i < buttons.count; ++i) {
+        const buttontype& b = buttons.table[i];
         // Dark edge first here, unlike the box's own frame.
         box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), b.x2, b.y2, dark_grey, OUTLINE_MODE);
         box(b.x1, b.y1, int16_t(b.x2 - 1), int16_t(b.y2 - 1), light_grey, OUTLINE_MODE);
@@ -107,6 +114,19 @@ void lay_out_and_draw_buttons(ButtonList& buttons, int16_t boxy2) {
             COPY_MODE);
         drawtext(int16_t(b.x1 + 2), int16_t(b.y1 + 1), b.text, white, TRANSPARENT_MODE);
     }
+}
+
+Area cover(const Area& a, const Area& b) {
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+Area cover_buttons(const ButtonList& buttons, const Area& box) {
+    Area all = box;
+    for (int8_t i = 0; i < buttons.count; ++i) {
+        const buttontype& b = buttons.table[i];
+        all = cover(all, {b.x1, b.y1, b.x2, b.y2});
+    }
+    return all;
 }
 
 void draw_title(const char* title, int16_t boxy1) {

@@ -33,8 +33,20 @@ int16_t box_width(const ButtonList& buttons, const char* title);
 // top-right and bottom-left corners are left alone.
 void raised_frame(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Gives every button its rectangle in a row centred on x = 160, bottom edge
-// at boxy2 - G / 2 + 1, and draws it with its label.
-void lay_out_and_draw_buttons(ButtonList& buttons, int16_t boxy2);
+// at boxy2 - G / 2 + 1.
+void lay_out_buttons(ButtonList& buttons, int16_t boxy2);
+// Draws the laid-out buttons with their labels.
+void draw_buttons(const ButtonList& buttons);
+
+// A rectangle, corners in order.
+struct Area {
+    int16_t x1, y1, x2, y2;
+};
+// The smallest rectangle holding both.
+Area cover(const Area& a, const Area& b);
+// The box and every laid-out button. With a font of one or two pixels the
+// buttons reach past the box's edges, and the save-under must hold them too.
+Area cover_buttons(const ButtonList& buttons, const Area& box);
 void draw_title(const char* title, int16_t boxy1);
 
 // The lowest index that matches, or -1.

@@ -126,24 +126,30 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     const int16_t boxy1 = int16_t(has_buttons ? 100 - 3 * g : 100 - 2 * g);
     const int16_t boxy2 = int16_t(boxy1 + (has_buttons ? 6 * g : 4 * g) - 1);
 
-    uint8_t* underbox = dialog_box::save_under(boxx1, boxy1, boxx2, boxy2);
-    if (!underbox) return give_up();
-    dialog_box::raised_frame(boxx1, boxy1, boxx2, boxy2);
-    dialog_box::lay_out_and_draw_buttons(buttons, boxy2);
-    dialog_box::draw_title(title, boxy1);
-
+    dialog_box::lay_out_buttons(buttons, boxy2);
     Field field;
     int16_t w = int16_t((boxx2 - boxx1) - 2 * f);
     w = int16_t(w - w % f);
     field.textx1 = int16_t(160 - w / 2);
     const int16_t textx2 = int16_t(field.textx1 + w);
     field.displaywidth = int16_t(w < 0 ? 0 : w / f);  // a 1-pixel font can leave w at -1
-    field.drawstring = static_cast<char*>(platform::allocate(size_t(field.displaywidth) + 1));
     const int16_t bottom = has_buttons ? buttons.table[0].y1 : boxy2;
     field.texty = int16_t(bottom - 1.5 * g);
+    const int16_t textx1 = field.textx1, texty = field.texty;
+
+    // With a font of one or two pixels the buttons and the well reach past
+    // the box: the save-under holds them too.
+    const dialog_box::Area saved =
+        dialog_box::cover(dialog_box::cover_buttons(buttons, {boxx1, boxy1, boxx2, boxy2}),
+                          {int16_t(textx1 - 2), int16_t(texty - 2), int16_t(textx2 + 2), int16_t(texty + g + 2)});
+    uint8_t* underbox = dialog_box::save_under(saved.x1, saved.y1, saved.x2, saved.y2);
+    if (!underbox) return give_up();
+    dialog_box::raised_frame(boxx1, boxy1, boxx2, boxy2);
+    dialog_box::draw_buttons(buttons);
+    dialog_box::draw_title(title, boxy1);
+    field.drawstring = static_cast<char*>(platform::allocate(size_t(field.displaywidth) + 1));
 
     // The sunken well: dark top and left, light bottom and right, black inside.
-    const int16_t textx1 = field.textx1, texty = field.texty;
     box(int16_t(textx1 - 2), int16_t(texty - 2), int16_t(textx2 + 1), int16_t(texty + g + 1), dark_grey, COPY_MODE);
     box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 2), int16_t(texty + g + 2), light_grey, COPY_MODE);
     box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 1), int16_t(texty + g + 1), black, COPY_MODE);
@@ -191,7 +197,7 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     }
 
     showmouse(0);
-    dialog_box::restore_under(boxx1, boxy1, boxx2, boxy2, underbox);
+    dialog_box::restore_under(saved.x1, saved.y1, saved.x2, saved.y2, underbox);
     dialog_box::release_buttons(buttons);
     platform::release(field.drawstring);
     return returnval;

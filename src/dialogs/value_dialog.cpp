@@ -64,7 +64,12 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
     number.max = max;
 
     showmouse(0);
-    uint8_t* underbox = dialog_box::save_under(bx1, by1, bx2, by2);
+    // With a font under five pixels tall the number's well reaches below the
+    // box: the save-under holds it too.
+    const dialog_box::Area saved =
+        dialog_box::cover({bx1, by1, bx2, by2}, {int16_t(number.nx1 - 3), int16_t(number.ny1 - 3),
+                                                 int16_t(number.nx2 + 3), int16_t(number.ny2 + 3)});
+    uint8_t* underbox = dialog_box::save_under(saved.x1, saved.y1, saved.x2, saved.y2);
     if (!underbox) {
         showmouse(1);
         return;
@@ -131,6 +136,6 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
         if (quit_requested()) fini = true;  // the window is gone: as Escape
     }
 
-    dialog_box::restore_under(bx1, by1, bx2, by2, underbox);
+    dialog_box::restore_under(saved.x1, saved.y1, saved.x2, saved.y2, underbox);
     showmouse(1);
 }
