@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "device/device.h"
+#include "dialogs/dialogs.h"
 #include "fuzz_support.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
@@ -27,6 +29,47 @@ std::vector<uint8_t> glyph_bytes() {
 }
 
 int bit_at(const uint8_t* stream, size_t index) { return (stream[index / 8] >> (7 - index % 8)) & 1; }
+
+void fill_screen() {
+    for (int i = 0; i < 64000; ++i) vmem[i] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
+}
+
+// Text and both keyboard dialogs in the loaded font, whatever its size: the
+// text stays in its cells, the dialogs take their keys and put back the screen.
+void write_with_font(int16_t x, int16_t y) {
+    fuzz::KeysHost host;
+    host.restart();
+    vmem = platform::pc().vram;
+    initscrn(0x13);
+    initmouse();
+    fill_screen();
+    const long blocks = platform::blocks_live();
+    std::vector<uint8_t> before = fuzz::screen();
+
+    drawtext(x, y, "Az", 15, 0);
+    const long right = long(x) + 2 * xfontsize, bottom = long(y) + yfontsize;
+    for (int i = 0; i < 64000; ++i) {
+        const int px = i % 320, py = i / 320;
+        if (px >= x && px < right && py >= y && py < bottom) continue;
+        if (vmem[i] != before[size_t(i)]) fuzz::check_equal(i, -1, "a pixel drawn outside the text's cells");
+    }
+
+    fill_screen();
+    host.key(13);
+    fuzz::check_equal(choose("Font?", 1, "Okay", 13), 0, "Enter chooses \"Okay\"");
+    fuzz::check_screen(before, "the button dialog puts back the screen");
+
+    host.keys("ab");
+    host.extended(75);
+    host.keys("c\r");
+    int8_t used = -1;
+    const std::string text = taketext("Name?", &used, 2, "Okay", 13, "Cancel", 27);
+    fuzz::check_equal(used, 0, "Enter ends the text dialog with \"Okay\"");
+    fuzz::check(text == "acb", "the text dialog edits as in any font");
+    fuzz::check_screen(before, "the text dialog puts back the screen");
+    fuzz::check(!host.ran_dry(), "the dialogs end on their keys");
+    fuzz::check_equal(platform::blocks_live(), blocks, "blocks left by the dialogs");
+}
 
 }  // namespace
 
@@ -72,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < bitmap_end; ++i)
         if (saved[i] != data[i]) fuzz::check_equal(saved[i], data[i], "a byte of the written font");
     fuzz::check_equal(saved[bitmap_end], 0, "the writer's flush byte");
+
+    // Somewhere near or off the screen's edges, as the input has it.
+    const uint8_t place = size > 2 ? data[2] : 0;
+    write_with_font(int16_t((place & 15) * 24 - 40), int16_t((place >> 4) * 15 - 20));
 
     unload_font();
     fuzz::check(font == nullptr, "no font after unload_font");
