@@ -291,6 +291,9 @@ struct Command {
     bool asks_name = false;  // a text dialog comes first
     std::string target;      // the file a save writes to, when it writes
     bool saves = false;
+    int direction = 0;  // "Highlight": the button answered
+    int answer_by = 0;  // 0 its key, 1 the extended key, 2 a click
+    bool stray_keys = false;
 };
 
 struct SessionWriter {
@@ -376,7 +379,34 @@ struct SessionWriter {
         std::vector<std::pair<int, uint8_t>> keys;  // (0 plain, 1 extended), code
         std::string text;
         bool okay = false;
+        bool two_buttons = false;  // "Okay" and "Cancel", or "Okay" alone
+        bool by_mouse = false;     // the button is clicked instead of its key
     };
+
+    // Button rectangles as the dialogs lay them out with the 6 x 6 font: a
+    // row centred on x = 160, one cell apart, two pixels of margin, their
+    // bottom half a row above the box's. Text dialogs with buttons end at row
+    // 117, button dialogs at row 111.
+    struct Rect {
+        int x1, y1, x2, y2;
+    };
+    static std::vector<Rect> button_rects(const std::vector<int>& label_lengths, int boxy2) {
+        int width = 6;
+        for (int l : label_lengths) width += (l + 1) * 6;
+        int x = 160 - width / 2;
+        std::vector<Rect> rects;
+        for (int l : label_lengths) {
+            x += 6;
+            const int x1 = x - 2;
+            x += 6 * l;
+            rects.push_back({x1, boxy2 - 3 + 1 - 8, x + 2, boxy2 - 3 + 1});
+        }
+        return rects;
+    }
+    // A click inside the button, clear of its edges; rows from `lowest` on.
+    void click_button(const Rect& r, int lowest = 0) {
+        tap_at(between(r.x1 + 1, r.x2 - 1), between(std::max(r.y1 + 1, lowest), r.y2 - 1));
+    }
     // An answer with some editing; Enter ends it, or Escape where the dialog
     // has a button on that key.
     Typing compose_text(const std::string& wanted, bool has_cancel) {
@@ -400,6 +430,8 @@ struct SessionWriter {
         }
         if (!has_cancel && chance(10)) plain(27);  // no button on it: ignored
         t.okay = !has_cancel || chance(80);
+        t.two_buttons = has_cancel;
+        t.by_mouse = chance(25);
         t.text = field.text;
         return t;
     }
@@ -417,6 +449,15 @@ struct SessionWriter {
             if (k.first) host.extended(k.second);
             else host.key(k.second);
             host.wait_ms(4);
+        }
+        if (t.by_mouse) {
+            // The press is still held when the dialog returns, and dialogs
+            // take a held press at once: "Okay" is clicked below row 109,
+            // where no button of a message or question that may follow lies.
+            const auto rects = button_rects(t.two_buttons ? std::vector<int>{4, 6} : std::vector<int>{4}, 117);
+            click_button(rects[t.okay ? 0 : 1], t.okay ? 110 : 0);
+            host.wait_ms(uint32_t(10 + t.keys.size() / 4));
+            return;
         }
         host.key(t.okay ? 13 : 27).wait_ms(uint32_t(10 + t.keys.size() / 4));
     }
@@ -468,7 +509,13 @@ struct SessionWriter {
             *first = compose_name(palette_names[pick(5)]);
         } else if (text == "Resize Grid") {
             *first = compose_text(random_size(), false);
+            // The second question's "Okay" lies where the first's did.
+            first->by_mouse = false;
             *second = compose_text(random_size(), false);
+        } else if (text == "Highlight") {
+            c.direction = pick(4);
+            c.answer_by = pick(3);
+            c.stray_keys = chance(20);
         }
         c.typed = first->text;
         c.typed2 = second->text;
@@ -501,10 +548,11 @@ struct SessionWriter {
             type_answer(first);
             if (first.okay) settle(3);
         } else if (text == "Highlight") {
-            if (chance(20)) host.key(13).key('z');  // not a direction: ignored
+            if (c.stray_keys) host.key(13).key('z');  // not a direction: ignored
             static const uint8_t keys[] = {72, 80, 75, 77};
-            if (chance(50)) host.key(keys[pick(4)]);
-            else host.extended(keys[pick(4)]);
+            if (c.answer_by == 0) host.key(keys[c.direction]);
+            else if (c.answer_by == 1) host.extended(keys[c.direction]);
+            else click_button(button_rects({1, 1, 1, 1}, 111)[size_t(c.direction)]);
             host.wait_ms(15);
         } else if (text == "Grid Colour") {
             adjust(12);
@@ -825,6 +873,9 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
         for (const auto& tool : tools)
             if (t == tool.first && drawmode != tool.second)
                 w.fail(what + ": tool " + std::to_string(drawmode));
+        if (t == "Highlight" && highlight_direction != c.direction)
+            w.fail(what + ": direction " + std::to_string(highlight_direction) + ", wanted " +
+                   std::to_string(c.direction));
         if (t == "Load Palette" && c.okay && c.typed == "good.pal")
             for (int i = 0; i < 256; i++)
                 for (int k = 0; k < 3; k++)
