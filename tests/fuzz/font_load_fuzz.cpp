@@ -34,8 +34,8 @@ void fill_screen() {
     for (int i = 0; i < 64000; ++i) vmem[i] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
 }
 
-// Text and both keyboard dialogs in the loaded font, whatever its size: the
-// text stays in its cells, the dialogs take their keys and put back the screen.
+// Text and the three dialogs in the loaded font, whatever its size: the text
+// stays in its cells, the dialogs take their keys and put back the screen.
 void write_with_font(int16_t x, int16_t y) {
     fuzz::KeysHost host;
     host.restart();
@@ -67,6 +67,13 @@ void write_with_font(int16_t x, int16_t y) {
     fuzz::check_equal(used, 0, "Enter ends the text dialog with \"Okay\"");
     fuzz::check(text == "acb", "the text dialog edits as in any font");
     fuzz::check_screen(before, "the text dialog puts back the screen");
+
+    host.key(13);
+    int16_t value = 50;
+    adjust_value("Speed:", &value, 1, 100);
+    fuzz::check_equal(value, 50, "Enter keeps the value");
+    fuzz::check_screen(before, "the value dialog puts back the screen");
+    fuzz::check_equal(platform::pc().mouse_hide_counter(), -1, "the value dialog shows and hides in pairs");
     fuzz::check(!host.ran_dry(), "the dialogs end on their keys");
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left by the dialogs");
 }
