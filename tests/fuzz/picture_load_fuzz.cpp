@@ -1,6 +1,9 @@
 // The editor's "Load": the file name typed into the dialog, the picture file
 // read, the resize question answered once "Yes" and once "No".
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "editor/editor.h"
 #include "fuzz_support.h"
@@ -25,6 +28,39 @@ Picture read_picture(const uint8_t* data, size_t size) {
     p.pixels = data + 2;
     p.complete = size - 2 >= size_t(p.w) * size_t(p.h);
     return p;
+}
+
+std::vector<uint8_t> read_back() {
+    std::vector<uint8_t> bytes;
+    FILE* in = std::fopen(fuzz::input_path().c_str(), "rb");
+    fuzz::check(in != nullptr, "the saved picture can be opened");
+    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(uint8_t(c));
+    std::fclose(in);
+    return bytes;
+}
+
+// "Save" under the loaded name: the file becomes the box around the
+// pattern's non-zero pixels; an all-0 pattern leaves the file as it was.
+void save_loaded(const uint8_t* data, size_t size) {
+    int x1 = 1000, y1 = 1000, x2 = -1, y2 = -1;
+    for (int y = 0; y < ygridsize; ++y)
+        for (int x = 0; x < xgridsize; ++x)
+            if (fuzz::pattern_pixel(x, y) != 0) {
+                x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+            }
+    std::vector<uint8_t> want(data, data + size);
+    if (x2 >= 0) {
+        want = {uint8_t(x2 - x1 + 1), uint8_t(y2 - y1 + 1)};
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) want.push_back(fuzz::pattern_pixel(x, y));
+    }
+    const long blocks = platform::blocks_live();
+    const std::vector<uint8_t> before = fuzz::screen();
+    save_picture(picname);
+    fuzz::check(read_back() == want, "the saved file holds the pattern's non-zero box");
+    fuzz::check_screen(before, "saving leaves the screen as it was");
+    fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the save");
+    fuzz::write_input(data, size);
 }
 
 void load_answering(const uint8_t* data, size_t size, bool yes) {
@@ -68,6 +104,7 @@ void load_answering(const uint8_t* data, size_t size, bool yes) {
                                   "a pixel of the loaded picture");
         }
     fuzz::check(fuzz::grid_matches_pattern(), "the grid view shows the loaded pattern");
+    if (!yes) save_loaded(data, size);
 }
 
 // One allocation of the load refused, chosen by the input: whatever then
