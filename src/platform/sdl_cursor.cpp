@@ -22,16 +22,21 @@ const char* const cursor_shape[cursor_height] = {
 };
 
 void draw_cursor(void* pixels, int pitch, int x, int y, uint32_t outline, uint32_t fill) {
+    draw_cursor(pixels, pitch, ViewRect{0, 0, screen_width, screen_height}, x, y, outline, fill);
+}
+
+void draw_cursor(void* pixels, int pitch, const ViewRect& area, int x, int y, uint32_t outline,
+                 uint32_t fill) {
     auto* base = static_cast<uint8_t*>(pixels);
     for (int row = 0; row < cursor_height; row++) {
-        int sy = y + row;
-        if (sy < 0 || sy >= screen_height) continue;
-        auto* out = reinterpret_cast<uint32_t*>(base + sy * pitch);
+        const int sy = y + row;
+        if (sy < area.y || sy >= area.y + area.h) continue;
+        auto* out = reinterpret_cast<uint32_t*>(base + (sy - area.y) * pitch);
         for (int col = 0; col < cursor_width; col++) {
-            int sx = x + col;
-            char c = cursor_shape[row][col];
-            if (sx < 0 || sx >= screen_width || c == ' ') continue;
-            out[sx] = c == 'X' ? outline : fill;
+            const int sx = x + col;
+            const char c = cursor_shape[row][col];
+            if (sx < area.x || sx >= area.x + area.w || c == ' ') continue;
+            out[sx - area.x] = c == 'X' ? outline : fill;
         }
     }
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/sdl_view.h"
+
 namespace platform {
 
 constexpr int cursor_width = 9;
@@ -13,5 +15,9 @@ extern const char* const cursor_shape[cursor_height];
 // Draws the arrow with its tip at screen pixel (x, y) into 320 x 200 pixels
 // of 32 bits (`pitch` bytes a row), clipped at the edges.
 void draw_cursor(void* pixels, int pitch, int x, int y, uint32_t outline, uint32_t fill);
+// The same, drawing only inside `area` of the screen, into pixels that begin
+// at the area's top left.
+void draw_cursor(void* pixels, int pitch, const ViewRect& area, int x, int y, uint32_t outline,
+                 uint32_t fill);
 
 }  // namespace platform

@@ -45,4 +45,14 @@ void FrameConverter::convert(const uint8_t* indices, void* pixels, int pitch) co
     }
 }
 
+void FrameConverter::convert(const uint8_t* indices, const ViewRect& area, void* pixels,
+                             int pitch) const {
+    auto* row_bytes = static_cast<uint8_t*>(pixels);
+    const uint8_t* in = indices + area.y * screen_width + area.x;
+    for (int y = 0; y < area.h; y++, row_bytes += pitch, in += screen_width) {
+        auto* out = reinterpret_cast<uint32_t*>(row_bytes);
+        for (int x = 0; x < area.w; x++) out[x] = table_[in[x]];
+    }
+}
+
 }  // namespace platform

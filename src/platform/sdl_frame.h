@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/sdl_view.h"
+
 struct SDL_PixelFormat;
 
 namespace platform {
@@ -20,6 +22,8 @@ public:
     bool update_palette(const uint8_t dac[256][3], uint64_t generation);
     // 320 x 200 indices to pixels; `pitch` in bytes between output rows.
     void convert(const uint8_t* indices, void* pixels, int pitch) const;
+    // Only `area` of the screen, into pixels that begin at its top left.
+    void convert(const uint8_t* indices, const ViewRect& area, void* pixels, int pitch) const;
     uint32_t colour(uint8_t index) const { return table_[index]; }
     uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) const;  // 8-bit components
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/sdl_cursor.h"
+#include "platform/sdl_damage.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_real_size.h"
@@ -31,6 +32,7 @@ constexpr bool prefer_software_renderer = true;
 
 constexpr uint64_t idle_wait_us = 500000;     // longest sleep of a waiting program's poll
 constexpr uint64_t focus_watch_us = 10000;    // sleep while asking the X server for presses
+constexpr uint64_t intake_interval_us = 1000;  // least time between two looks for events
 constexpr uint64_t quit_grace_us = 500000;    // a modal dialog ignoring the close
 constexpr uint64_t button_change_reads = 6;    // mouse reads that must see a button change
 constexpr uint64_t button_change_us = 15000;   // and the least time it stays
@@ -200,49 +202,88 @@ bool SdlHost::screen_changed(const EmulatedPC& pc) const {
 }
 
 void SdlHost::present(EmulatedPC& pc) {
+    force_redraw_ = true;
+    draw(pc);
+}
+
+// Only what changed is converted, scaled and sent, as long as the picture
+// lies at a whole scale in a window SDL draws in software; anything else
+// redraws the whole window.
+void SdlHost::draw(EmulatedPC& pc) {
     if (!renderer_) return;
-    shown_graphics_ = pc.mode() == mode_13h;
-    shown_cursor_ = shown_graphics_ && pc.mouse_visible();
-    shown_cursor_x_ = pc.mouse_x() >> 1;
-    shown_cursor_y_ = pc.mouse_y();
+    const bool graphics = pc.mode() == mode_13h;
+    const bool cursor = graphics && pc.mouse_visible();
+    const int cursor_x = pc.mouse_x() >> 1, cursor_y = pc.mouse_y();
+    const bool palette_changed = graphics && converter_->update_palette(pc.dac, pc.dac_generation());
+    const ViewRect v = view();
+    const ViewRect screen{0, 0, screen_width, screen_height};
+    const bool whole = force_redraw_ || palette_changed || graphics != shown_graphics_ ||
+                       !updates_in_part(v);
+    ViewRect area = screen;
+    if (!whole) {
+        area = graphics ? changed_area(pc.vram, shown_vram_) : ViewRect{};
+        if (shown_cursor_) area = unite(area, cursor_area(shown_cursor_x_, shown_cursor_y_));
+        if (cursor) area = unite(area, cursor_area(cursor_x, cursor_y));
+    }
+    shown_graphics_ = graphics;
+    shown_cursor_ = cursor;
+    shown_cursor_x_ = cursor_x;
+    shown_cursor_y_ = cursor_y;
     shown_dac_generation_ = pc.dac_generation();
     std::memcpy(shown_vram_, pc.vram, sizeof shown_vram_);
     force_redraw_ = false;
     last_present_us_ = now_us();
+    if (is_empty(area)) return;  // the DAC was written with the values it held
 
+    const SDL_Rect src{area.x, area.y, area.w, area.h};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        if (shown_graphics_) {
-            converter_->update_palette(pc.dac, pc.dac_generation());
-            converter_->convert(pc.vram, pixels, pitch);
-            if (shown_cursor_)
-                draw_cursor(pixels, pitch, shown_cursor_x_, shown_cursor_y_,
-                            converter_->rgb(0, 0, 0), converter_->rgb(255, 255, 255));
+    if (SDL_LockTexture(texture_, &src, &pixels, &pitch) == 0) {
+        if (graphics) {
+            converter_->convert(pc.vram, area, pixels, pitch);
+            if (cursor)
+                draw_cursor(pixels, pitch, area, cursor_x, cursor_y, converter_->rgb(0, 0, 0),
+                            converter_->rgb(255, 255, 255));
         } else {
             // Text mode is not emulated: the screen is dark outside mode 13h.
             const uint32_t black = converter_->rgb(0, 0, 0);
-            for (int y = 0; y < screen_height; y++) {
+            for (int y = 0; y < area.h; y++) {
                 auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-                std::fill(row, row + screen_width, black);
+                std::fill(row, row + area.w, black);
             }
         }
         SDL_UnlockTexture(texture_);
     }
-    const ViewRect v = view();
-    const SDL_Rect dst{v.x, v.y, v.w, v.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    const int scale = v.w / screen_width;
+    const SDL_Rect dst = whole ? SDL_Rect{v.x, v.y, v.w, v.h}
+                               : SDL_Rect{v.x + area.x * scale, v.y + area.y * scale,
+                                          area.w * scale, area.h * scale};
+    if (whole) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    if (whole || SDL_RenderFlush(renderer_) != 0 || SDL_UpdateWindowSurfaceRects(window_, &dst, 1) != 0)
+        SDL_RenderPresent(renderer_);
     frames_++;
+}
+
+// The software renderer draws straight into the window's surface, which
+// SDL can send to the X server in part; a whole scale keeps each screen
+// pixel a whole block, the same whether drawn alone or with the rest.
+bool SdlHost::updates_in_part(const ViewRect& v) const {
+    if (!software_ || v.w % screen_width != 0 || v.w / screen_width * screen_height != v.h) return false;
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return ww == ow && wh == oh;
 }
 
 void SdlHost::present_if_due(EmulatedPC& pc, uint64_t now) {
     if (now - last_present_us_ < frame_interval_us_) return;
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
     if (!screen_changed(pc)) return;
-    present(pc);
+    draw(pc);
 }
 
 void SdlHost::pump(EmulatedPC& pc, bool may_block) {
@@ -255,7 +296,14 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
         std::exit(0);
     }
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) pending_.push_back(ev);
+    // A busy program polls far more often than events can come: asking the
+    // X server at every poll would cost more than the program's own work.
+    // SDL's own queue is read every time.
+    if (may_block || now - last_intake_us_ >= intake_interval_us) {
+        last_intake_us_ = now;
+        SDL_PumpEvents();
+    }
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) pending_.push_back(ev);
     if (focus_lost_buttons_) watch_presses_after_focus_loss();
     const bool any = apply_pending(pc);
     present_if_due(pc, now);

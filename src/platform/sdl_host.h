@@ -60,6 +60,8 @@ private:
     void watch_presses_after_focus_loss();
     bool screen_changed(const EmulatedPC& pc) const;
     void present_if_due(EmulatedPC& pc, uint64_t now);
+    void draw(EmulatedPC& pc);
+    bool updates_in_part(const ViewRect& v) const;
     void output_scale(double& sx, double& sy) const;
     void close();
 
@@ -83,6 +85,7 @@ private:
     bool shown_graphics_ = false;
     uint64_t frame_interval_us_ = 16667;
     uint64_t last_present_us_ = 0;
+    uint64_t last_intake_us_ = 0;
     uint64_t frames_ = 0;
 
     // Events wait here while a button change is still unseen by the program.
