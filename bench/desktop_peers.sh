@@ -27,7 +27,7 @@ SETTLE_S=2
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${MOSAK_BUILD:-$source_dir/build}
 [[ $build_dir = /* ]] || build_dir=$source_dir/$build_dir
-programs=(mosak grafx2 mtpaint)
+read -r -a programs <<<"${PROGRAMS:-mosak grafx2 mtpaint}"  # a subset for a quick look
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -266,7 +266,8 @@ run_one() {
 
 for round in $(seq "$ROUNDS"); do
     # A different program goes first each round.
-    order=("${programs[@]:$(((round - 1) % 3))}" "${programs[@]:0:$(((round - 1) % 3))}")
+    first=$(((round - 1) % ${#programs[@]}))
+    order=("${programs[@]:first}" "${programs[@]:0:first}")
     for name in "${order[@]}"; do
         say "round $round/$ROUNDS: $name"
         run_one "$name"
@@ -274,7 +275,7 @@ for round in $(seq "$ROUNDS"); do
 done
 
 # --- the table ---------------------------------------------------------------------
-median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { tr ' ' '\n' | { grep -v '^$' || true; } | sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 rows=(
     "mapped_ms|launch to window mapped (ms)"
@@ -301,12 +302,13 @@ printf '|%s|%s|%s|%s|%s|\n' "------------------------------------------" "------
 for row in "${rows[@]}"; do
     key=${row%%|*}
     label=${row#*|}
-    m=$(median <<<"${results[mosak $key]}")
-    g=$(median <<<"${results[grafx2 $key]}")
-    t=$(median <<<"${results[mtpaint $key]}")
+    m=$(median <<<"${results[mosak $key]:-}")
+    g=$(median <<<"${results[grafx2 $key]:-}")
+    t=$(median <<<"${results[mtpaint $key]:-}")
     ratio=$(awk -v m="$m" -v g="$g" -v t="$t" 'BEGIN {
-        best = g < t ? g : t
-        if (best > 0) printf "%.2f", m / best; else if (m == 0) print "equal (0)"; else print "n/a (best 0)"
+        best = g == "-" ? t : t == "-" ? g : (g + 0 < t + 0 ? g : t)
+        if (m == "-" || best == "-") print "-"
+        else if (best > 0) printf "%.2f", m / best; else if (m == 0) print "equal (0)"; else print "n/a (best 0)"
     }')
     printf '| %-40s | %8s | %8s | %8s | %18s |\n' "$label" "$m" "$g" "$t" "$ratio"
 done
