@@ -265,6 +265,8 @@ void SdlHost::draw(EmulatedPC& pc) {
     SDL_RenderCopy(renderer_, texture_, &src, &dst);
     if (whole || SDL_RenderFlush(renderer_) != 0 || SDL_UpdateWindowSurfaceRects(window_, &dst, 1) != 0)
         SDL_RenderPresent(renderer_);
+    else
+        frames_in_part_++;
     frames_++;
 }
 

@@ -51,6 +51,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     bool software_renderer() const { return software_; }
     uint64_t frames_presented() const { return frames_; }
+    uint64_t frames_drawn_in_part() const { return frames_in_part_; }
 
 private:
     bool apply_pending(EmulatedPC& pc);
@@ -87,6 +88,7 @@ private:
     uint64_t last_present_us_ = 0;
     uint64_t last_intake_us_ = 0;
     uint64_t frames_ = 0;
+    uint64_t frames_in_part_ = 0;
 
     // Events wait here while a button change is still unseen by the program.
     std::deque<SDL_Event> pending_;
