@@ -12,6 +12,7 @@
 #include "platform/sdl_frame.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_real_size.h"
+#include "platform/sdl_x11_errors.h"
 
 namespace platform {
 
@@ -77,6 +78,7 @@ bool SdlHost::open(const char* title) {
         close();
         return false;
     }
+    ignore_late_events_to(window_);
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect desk{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(display, &desk);
