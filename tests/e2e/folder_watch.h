@@ -26,6 +26,8 @@ inline Stamp stamp(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
         s.exists = true;
+        // A folder (a typed "." names one) changes with whatever others put in it.
+        if (S_ISDIR(st.st_mode)) return s;
         s.size = st.st_size;
         s.mtime_ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
     }

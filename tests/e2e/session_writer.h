@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -163,10 +164,17 @@ inline void write_samples(const RunFolder& folder) {
 // The whole file, or nothing with `exists` false.
 struct FileBytes {
     bool exists = false;
+    bool folder = false;
     std::string bytes;
     static FileBytes read(const std::string& name) {
         FileBytes f;
         if (name.empty()) return f;
+        std::error_code error;
+        // A typed "." names the run folder itself: there, but nothing to read.
+        if (std::filesystem::is_directory(name, error)) {
+            f.exists = f.folder = true;
+            return f;
+        }
         std::ifstream in(name, std::ios::binary);
         if (!in) return f;
         f.exists = true;
@@ -883,7 +891,8 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
         if (t == "Save as..." || t == "Save") {
             // A name the file system takes holds the pattern's non-zero box;
             // otherwise, or with nothing to store, the file keeps its bytes.
-            const bool writable = c.target.find('/') == std::string::npos && c.target.size() <= 255;
+            const bool writable = c.target.find('/') == std::string::npos &&
+                                  c.target.size() <= 255 && !w.target_before.folder;
             const std::string box = pattern_box_file();
             const FileBytes file = FileBytes::read(c.target);
             if (c.saves && writable && !box.empty()) {
