@@ -167,7 +167,7 @@ struct RealWindow : ::testing::Test {
         child_process::Options options;
         // A sanitized build checks for leaks at exit; the desktop bus library
         // that SDL loads keeps a buffer of its own to the end.
-        options.env = {"DISPLAY=" + display->name(), "SDL_EVENT_LOGGING=1",
+        options.env = {"DISPLAY=" + display->name(),
                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
                        "/tests/leaks-not-ours.txt"};
         options.folder = folder.path();
@@ -301,7 +301,7 @@ struct RealWindow : ::testing::Test {
     }
 };
 
-// ---- A whole session, at three views of the picture ----
+// ---- A whole session, at four views of the picture ----
 
 // Pattern pixels the session draws, and their colours.
 struct Pixel {
