@@ -57,6 +57,8 @@ struct SessionPlan {
     uint64_t sabotage_at = session::never;  // tests of the checks: faults made on purpose
     std::function<void(session::Watch&)> sabotage;
     std::set<std::string> also_watched;  // more names to look for outside the run folder
+    uint64_t stop_after = from_environment("MOSAK_MONKEY_STOP", session::never);
+    std::string png_prefix = "random-session-";  // the screen at a fault or stop, in the build folder
 };
 
 // Every name a run may type, and the ones it finds in its folder.
@@ -82,8 +84,8 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     watch.seed = plan.seed;
     watch.host = &host;
     watch.run_folder = std::filesystem::current_path().string();
-    watch.stop_after = from_environment("MOSAK_MONKEY_STOP", session::never);
-    watch.png = std::string(MOSAK_BUILD_DIR) + "/random-session-" + std::to_string(plan.seed) + ".png";
+    watch.stop_after = plan.stop_after;
+    watch.png = std::string(MOSAK_BUILD_DIR) + "/" + plan.png_prefix + std::to_string(plan.seed) + ".png";
     watch.sabotage_at = plan.sabotage_at;
     watch.sabotage = plan.sabotage;
     session::SessionWriter writer(plan.seed, host, menus, watch);
@@ -171,6 +173,7 @@ TEST_P(MonkeySession, KeepsEveryInvariantForTensOfThousandsOfEvents) {
     plan.seed = unsigned(from_environment("MOSAK_MONKEY_SEED", 1)) + GetParam();
     plan.events = from_environment("MOSAK_MONKEY_EVENTS", 50000);
     plan.may_exit = false;
+    plan.png_prefix = "monkey-session-";
     plan.replay_prefix = "MOSAK_MONKEY_SEED=" + std::to_string(plan.seed) + " MOSAK_MONKEY_EVENTS=" +
                          std::to_string(plan.events) + " ";
     plan.replay_filter = "Long/MonkeySession.*/0";
@@ -248,12 +251,40 @@ TEST(SessionChecks, ReportFaultsMadeOnPurpose) {
         plan.sabotage_at = 200;
         plan.sabotage = c.sabotage;
         plan.also_watched = {stray_name};
+        plan.stop_after = session::never;
         const std::string report = run_session(plan);
         EXPECT_NE(report.find(c.reported), std::string::npos)
             << c.what << ": wanted \"" << c.reported << "\" in\n" << report;
     }
     EXPECT_FALSE(stray_outside.empty());
     std::filesystem::remove(stray_outside);
+}
+
+// A fault's report names the event after which a replay stops, before the
+// check that found it, with the screen written for a look.
+TEST(SessionChecks, AReplayStopsWhereTheFaultWasFound) {
+    SessionPlan plan;
+    plan.seed = 5;
+    plan.actions = 150;
+    plan.sabotage_at = 300;
+    plan.sabotage = [](session::Watch&) { pc().vram[gridx + 1 + 320 * (gridy + 1)] ^= 0x55; };
+    plan.stop_after = session::never;
+    const std::string report = run_session(plan);
+    const std::string marker = "after event ";
+    const size_t at = report.find(marker);
+    ASSERT_NE(at, std::string::npos) << report;
+    const uint64_t fault_event = std::strtoull(report.c_str() + at + marker.size(), nullptr, 10);
+    EXPECT_GE(fault_event, 300u);
+    EXPECT_NE(report.find("MOSAK_MONKEY_STOP=" + std::to_string(fault_event)), std::string::npos);
+
+    const std::string png = std::string(MOSAK_BUILD_DIR) + "/random-session-5.png";
+    std::filesystem::remove(png);
+    plan.stop_after = fault_event;
+    bool stopped = false;
+    const std::string replay = run_session(plan, &stopped);
+    EXPECT_TRUE(stopped) << replay;
+    EXPECT_EQ(replay.rfind("stopped after event " + std::to_string(fault_event) + ";", 0), 0u) << replay;
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 }  // namespace
