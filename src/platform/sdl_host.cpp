@@ -18,17 +18,17 @@ namespace platform {
 
 namespace {
 
-// Renderer choice, measured with tools/measure_renderers.sh on the editor
-// (Xvfb 1920x1080, window at 5x, xdotool moving the pointer, then drawing
-// with the button held; CPU ms per second, program + X server):
-//   software, no OpenGL probe: idle 3 + 0, pointer moving 120 + 192,
-//     drawing 942 + 181, 1 thread, 17 MB resident
-//   software with SDL's OpenGL probe for the window surface: idle 1 + 0,
-//     moving 838 + 141, drawing 1508 + 146, 32 threads, 123 MB
-//   opengl (llvmpipe): idle 3 + 0, moving 657 + 157, drawing 1609 + 150,
-//     32 threads, 111 MB
-// Drawing is a busy poll by design (held buttons never sleep). The software
-// renderer wins everywhere, and only without SDL's OpenGL probe.
+// Renderer choice, measured with bench/desktop_peers.sh (Xvfb 1024x768,
+// window at 3x, medians of 3 runs; SDL_RENDER_DRIVER picks the renderer for
+// the run): CPU of the program idle / pointer moving / drawing, peak RSS,
+// launch to window mapped:
+//   software:           0.0 % / 2.1 % / 3.9 %, 13 MiB, 33 ms
+//   opengl (llvmpipe):  0.1 % / 44 % / 48 %, 100 MiB, 129 ms
+//   opengles2:          0.0 % / 45 % / 45 %, 96 MiB, 167 ms
+// Software wins everywhere: it draws into the window's own surface, so only
+// the changed part goes to the X server, and it needs no OpenGL libraries.
+// It must also be kept from SDL's OpenGL probe for the window surface
+// (SDL_HINT_FRAMEBUFFER_ACCELERATION), which costs as much as OpenGL itself.
 constexpr bool prefer_software_renderer = true;
 
 constexpr uint64_t idle_wait_us = 500000;     // longest sleep of a waiting program's poll
