@@ -64,6 +64,7 @@ bool SdlHost::open(const char* title) {
     if (prefer_software_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing the window must reach the editor as a quit, even in fullscreen.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    guard_x_errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return false;
@@ -78,7 +79,7 @@ bool SdlHost::open(const char* title) {
         close();
         return false;
     }
-    ignore_late_events_to(window_);
+    forgive_late_events_to(window_);
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect desk{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(display, &desk);
@@ -313,12 +314,13 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
     present_if_due(pc, now);
     // Only a waiting program's poll that found nothing new sleeps; the wait
     // ends at the next event, so sleeping adds no delay to input.
-    if (!may_block || any || !pending_.empty() || quit_at_us_) return;
+    if (!may_block || any || quit_at_us_) return;
 
     // Sleep in the event wait, but wake for a frame still to be shown, for
-    // the tick a program reading the clock waits for, and while presses SDL
-    // may drop are watched for.
+    // the tick a program reading the clock waits for, for events held back
+    // a moment, and while presses SDL may drop are watched for.
     uint64_t wait_us = idle_wait_us;
+    if (!pending_.empty()) wait_us = hold_until_us_ > now ? hold_until_us_ - now : 0;
     if (screen_changed(pc)) {
         const uint64_t due = last_present_us_ + frame_interval_us_;
         wait_us = std::min(wait_us, due > now ? due - now : 0);
@@ -347,11 +349,15 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
 bool SdlHost::apply_pending(EmulatedPC& pc) {
     bool applied = false;
     while (!pending_.empty()) {
-        if (pc.mouse_status_reads() < hold_reads_ || now_us() < hold_until_us_) break;
+        // A program waiting without reading the mouse (for a key, say) makes
+        // none of the reads: then the moment alone holds the queue, or a key
+        // behind a click would never come.
+        const uint64_t reads = pc.program_waiting() ? ~uint64_t(0) : pc.mouse_status_reads();
+        if (reads < hold_reads_ || now_us() < hold_until_us_) break;
         const SDL_Event ev = pending_.front();
         const bool button = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
         const bool stroke = ev.type == SDL_MOUSEMOTION && pc.mouse_buttons() != 0;
-        if ((button || stroke) && pc.mouse_status_reads() < settle_reads_) break;
+        if ((button || stroke) && reads < settle_reads_) break;
         pending_.pop_front();
         handle(pc, ev);
         applied = true;
