@@ -319,6 +319,15 @@ struct SessionWriter {
     SessionWriter(unsigned seed, ScriptedHost& h, const MenuModel& m, Watch& w)
         : rng(seed), host(h), menus(m), watch(w) {}
 
+    // The driver moves the pointer a row per two mickeys down and keeps an
+    // odd one over for the next motion, all through the run.
+    int odd_half_row = 0;
+    int rows_moved(int dy) {
+        const int total = odd_half_row + dy, rows = total / 2;
+        odd_half_row = total - 2 * rows;
+        return rows;
+    }
+
     int pick(int n) { return int(rng() % unsigned(n)); }
     bool chance(int percent) { return pick(100) < percent; }
     int between(int lo, int hi) { return lo + pick(hi - lo + 1); }
@@ -491,7 +500,9 @@ struct SessionWriter {
                 static const uint8_t arrows[] = {72, 80, 75, 77};
                 host.extended(arrows[pick(4)]).wait_ms(2);
             } else {
-                host.motion(between(-30, 30), between(-30, 30)).wait_ms(3);
+                const int dy = between(-30, 30);
+                host.motion(between(-30, 30), dy).wait_ms(3);
+                rows_moved(dy);
             }
         }
         switch (pick(4)) {
@@ -661,10 +672,10 @@ struct SessionWriter {
                 // of the bar with the row tracked as the driver keeps it.
                 const int dx = between(-20, 20);
                 int dy = between(-10, 10);
-                if (y + dy / 2 - 1 < 14) dy = 4;
+                if (y + (odd_half_row + dy) / 2 < 14) dy = 4;
                 host.motion(dx, dy);
                 x = std::min(319, std::max(0, x + dx / 2));
-                y = std::min(199, std::max(0, y + dy / 2 + (dy % 2 != 0 ? 1 : 0)));
+                y = std::min(199, std::max(0, y + rows_moved(dy)));
             }
             host.wait_ms(uint32_t(between(1, 40)));
         }
