@@ -86,7 +86,8 @@ void ScriptedHost::pump(EmulatedPC&, bool) {
         if (event_observer_) {
             const uint64_t delivered = events_delivered_, cuts = cuts_;
             run_guarded([this, delivered] { event_observer_(delivered); });
-            if (cuts_ != cuts) return;  // the script was rewritten: its new first step comes next poll
+            // The script was rewritten: its new first step comes at the next poll.
+            if (cuts_ != cuts) return;
         }
         events_delivered_++;
     }

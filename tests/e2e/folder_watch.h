@@ -68,7 +68,8 @@ inline std::string strangers(const std::string& folder, const std::set<std::stri
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (!allowed.count(name)) return "the run folder holds \"" + name + "\", a name never typed";
+        if (!allowed.count(name))
+            return "the run folder holds \"" + name + "\", a name never typed";
     }
     return {};
 }

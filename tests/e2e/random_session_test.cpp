@@ -58,7 +58,8 @@ struct SessionPlan {
     std::function<void(session::Watch&)> sabotage;
     std::set<std::string> also_watched;  // more names to look for outside the run folder
     uint64_t stop_after = from_environment("MOSAK_MONKEY_STOP", session::never);
-    std::string png_prefix = "random-session-";  // the screen at a fault or stop, in the build folder
+    std::string png_prefix =
+        "random-session-";  // the screen at a fault or stop, in the build folder
 };
 
 // Every name a run may type, and the ones it finds in its folder.
@@ -78,14 +79,16 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     RunFolder folder;
     session::write_samples(folder);
     session::MenuModel menus;
-    if (menus.count() != 4) return "the shipped menu file has " + std::to_string(menus.count()) + " menus";
+    if (menus.count() != 4)
+        return "the shipped menu file has " + std::to_string(menus.count()) + " menus";
     ScriptedHost host;
     session::Watch watch;
     watch.seed = plan.seed;
     watch.host = &host;
     watch.run_folder = std::filesystem::current_path().string();
     watch.stop_after = plan.stop_after;
-    watch.png = std::string(MOSAK_BUILD_DIR) + "/" + plan.png_prefix + std::to_string(plan.seed) + ".png";
+    watch.png =
+        std::string(MOSAK_BUILD_DIR) + "/" + plan.png_prefix + std::to_string(plan.seed) + ".png";
     watch.sabotage_at = plan.sabotage_at;
     watch.sabotage = plan.sabotage;
     session::SessionWriter writer(plan.seed, host, menus, watch);
@@ -98,7 +101,8 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     const std::string parent = std::filesystem::path(watch.run_folder).parent_path().string();
     std::vector<folder_watch::Stamp> outside =
         folder_watch::stamps(std::string(MOSAK_SOURCE_DIR) + "/data", names, true);
-    for (const std::string& f : {std::string(MOSAK_BUILD_DIR), parent, std::string(MOSAK_SOURCE_DIR)})
+    for (const std::string& f :
+         {std::string(MOSAK_BUILD_DIR), parent, std::string(MOSAK_SOURCE_DIR)})
         for (const auto& s : folder_watch::stamps(f, names, false)) outside.push_back(s);
     std::set<std::string> allowed = writer.typed_names;
     for (const auto& f : session::sample_files()) allowed.insert(f.first);
@@ -109,7 +113,8 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     std::srand(plan.seed);
     const long live = platform::blocks_live();
     const bool ran = host.run([] { mosak::main(); });
-    const std::string context = "\nseed " + std::to_string(plan.seed) + "; last actions:\n" + watch.log;
+    const std::string context =
+        "\nseed " + std::to_string(plan.seed) + "; last actions:\n" + watch.log;
     if (!ran) {
         // Stuck inside the editor: leave the next run a clean start.
         unload_font();
@@ -117,8 +122,9 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     }
     if (!watch.fault.empty())
         return "seed " + std::to_string(plan.seed) + ", after event " +
-               std::to_string(watch.fault_event) + ": " + watch.fault + "\nreplay: " +
-               plan.replay_prefix + "MOSAK_MONKEY_STOP=" + std::to_string(watch.fault_event) +
+               std::to_string(watch.fault_event) + ": " + watch.fault +
+               "\nreplay: " + plan.replay_prefix +
+               "MOSAK_MONKEY_STOP=" + std::to_string(watch.fault_event) +
                " ./test_e2e --gtest_filter='" + plan.replay_filter + "'\nscreen in " + watch.png +
                context;
     if (watch.stopped) {
@@ -133,8 +139,10 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     }
     // The way out restored the machine and touched nothing outside the folder.
     std::string end;
-    if (done != 1) end = "main returned though the loop was not ended";
-    else if (!writer.exited && !host.script_done()) end = "ended before the way out";
+    if (done != 1)
+        end = "main returned though the loop was not ended";
+    else if (!writer.exited && !host.script_done())
+        end = "ended before the way out";
     else if (plan.events != session::never && host.events_delivered() < plan.events)
         end = "only " + std::to_string(host.events_delivered()) + " events delivered";
     else if (pc().mode_history().empty() || pc().mode_history().back() != platform::text_mode)
@@ -143,8 +151,10 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
         end = "pointer hide counter " + std::to_string(pc().mouse_hide_counter()) + " at the end";
     else if (platform::blocks_live() != live)
         end = std::to_string(platform::blocks_live() - live) + " buffers leaked";
-    else if (pc().speaker_playing()) end = "the speaker still sounds";
-    else if (font != nullptr) end = "the font is still loaded";
+    else if (pc().speaker_playing())
+        end = "the speaker still sounds";
+    else if (font != nullptr)
+        end = "the font is still loaded";
     if (end.empty()) end = folder_watch::touched(outside);
     if (end.empty()) end = folder_watch::strangers(watch.run_folder, allowed);
     return end.empty() ? end : end + context;
@@ -174,8 +184,8 @@ TEST_P(MonkeySession, KeepsEveryInvariantForTensOfThousandsOfEvents) {
     plan.events = from_environment("MOSAK_MONKEY_EVENTS", 50000);
     plan.may_exit = false;
     plan.png_prefix = "monkey-session-";
-    plan.replay_prefix = "MOSAK_MONKEY_SEED=" + std::to_string(plan.seed) + " MOSAK_MONKEY_EVENTS=" +
-                         std::to_string(plan.events) + " ";
+    plan.replay_prefix = "MOSAK_MONKEY_SEED=" + std::to_string(plan.seed) +
+                         " MOSAK_MONKEY_EVENTS=" + std::to_string(plan.events) + " ";
     plan.replay_filter = "Long/MonkeySession.*/0";
     bool stopped = false;
     const std::string report = run_session(plan, &stopped);
@@ -213,7 +223,9 @@ TEST(SessionChecks, ReportFaultsMadeOnPurpose) {
          },
          "tiled background pixel (0, 199)"},
         {"a cell that does not show its pixel",
-         [&](session::Watch& w) { set_everywhere(w, gridx + 1, gridy + 1, uint8_t(pixel(220, 95) + 1)); },
+         [&](session::Watch& w) {
+             set_everywhere(w, gridx + 1, gridy + 1, uint8_t(pixel(220, 95) + 1));
+         },
          "cell (0, 0)"},
         {"a title pixel a menu or dialog did not put back",
          [&](session::Watch&) {
@@ -254,7 +266,8 @@ TEST(SessionChecks, ReportFaultsMadeOnPurpose) {
         plan.stop_after = session::never;
         const std::string report = run_session(plan);
         EXPECT_NE(report.find(c.reported), std::string::npos)
-            << c.what << ": wanted \"" << c.reported << "\" in\n" << report;
+            << c.what << ": wanted \"" << c.reported << "\" in\n"
+            << report;
     }
     EXPECT_FALSE(stray_outside.empty());
     std::filesystem::remove(stray_outside);
@@ -283,7 +296,8 @@ TEST(SessionChecks, AReplayStopsWhereTheFaultWasFound) {
     bool stopped = false;
     const std::string replay = run_session(plan, &stopped);
     EXPECT_TRUE(stopped) << replay;
-    EXPECT_EQ(replay.rfind("stopped after event " + std::to_string(fault_event) + ";", 0), 0u) << replay;
+    EXPECT_EQ(replay.rfind("stopped after event " + std::to_string(fault_event) + ";", 0), 0u)
+        << replay;
     EXPECT_TRUE(std::filesystem::exists(png));
 }
 

@@ -90,7 +90,8 @@ struct Snapshot {
 };
 
 // Empty when every pixel that `kept` names still shows what `before` held.
-inline std::string unchanged_faults(const Snapshot& before, const std::function<bool(int, int)>& kept,
+inline std::string unchanged_faults(const Snapshot& before,
+                                    const std::function<bool(int, int)>& kept,
                                     const std::string& what) {
     const uint8_t* vram = platform::pc().vram;
     int wrong = 0, fx = 0, fy = 0;

@@ -72,11 +72,17 @@ struct FieldModel {
     void extended(uint8_t scan) {
         switch (scan) {
         case 71: cursor = 0; break;
-        case 75: if (cursor > 0) cursor--; break;
-        case 77: if (cursor < text.size()) cursor++; break;
+        case 75:
+            if (cursor > 0) cursor--;
+            break;
+        case 77:
+            if (cursor < text.size()) cursor++;
+            break;
         case 79: cursor = text.size(); break;
         case 82: insert = !insert; break;
-        case 83: if (cursor < text.size()) text.erase(cursor, 1); break;
+        case 83:
+            if (cursor < text.size()) text.erase(cursor, 1);
+            break;
         default: break;
         }
     }
@@ -133,12 +139,12 @@ struct MenuModel {
 };
 
 const char* const file_names[] = {
-    "a.pic", "b.pic", "c", "zero5.pic", "five0.pic", "wide.pic", "tall.pic", "big.pic",
-    "tiny.pic", "short.pic", "empty.pic", "one.pic", "huge.pic", "nodir/x.pic", "missing.pic",
-    "", "MOSAK.MNU", "6X6.BLF", "  spaced name "};
+    "a.pic",       "b.pic",    "c",         "zero5.pic", "five0.pic",     "wide.pic", "tall.pic",
+    "big.pic",     "tiny.pic", "short.pic", "empty.pic", "one.pic",       "huge.pic", "nodir/x.pic",
+    "missing.pic", "",         "MOSAK.MNU", "6X6.BLF",   "  spaced name "};
 const char* const palette_names[] = {"missing.pal", "", "good.pal", "short.pal", "a.pic"};
-const char* const size_answers[] = {"0", "101", "120", "abc", "-5", " 42", "99999999999",
-                                    "7x", "", "1", "100", "+3", "65537"};
+const char* const size_answers[] = {"0",  "101", "120", "abc", "-5", " 42",  "99999999999",
+                                    "7x", "",    "1",   "100", "+3", "65537"};
 
 // Picture files for the loads to meet: odd sizes, short and empty files.
 inline std::vector<std::pair<std::string, std::string>> sample_files() {
@@ -148,12 +154,17 @@ inline std::vector<std::pair<std::string, std::string>> sample_files() {
             bytes += char((i * 37 + seed) % 7 == 0 ? 0 : (i * 13 + seed) % 256);
         return bytes;
     };
-    return {{"zero5.pic", picture(0, 5, 1)},   {"five0.pic", picture(5, 0, 1)},
-            {"wide.pic", picture(120, 10, 2)}, {"tall.pic", picture(10, 101, 3)},
-            {"big.pic", picture(60, 40, 4)},   {"tiny.pic", picture(1, 1, 5)},
+    return {{"zero5.pic", picture(0, 5, 1)},
+            {"five0.pic", picture(5, 0, 1)},
+            {"wide.pic", picture(120, 10, 2)},
+            {"tall.pic", picture(10, 101, 3)},
+            {"big.pic", picture(60, 40, 4)},
+            {"tiny.pic", picture(1, 1, 5)},
             {"short.pic", picture(10, 10, 6).substr(0, 22)},
-            {"empty.pic", ""},                 {"one.pic", "\x05"},
-            {"huge.pic", picture(255, 255, 7)}, {"good.pal", std::string(768, '\x21')},
+            {"empty.pic", ""},
+            {"one.pic", "\x05"},
+            {"huge.pic", picture(255, 255, 7)},
+            {"good.pal", std::string(768, '\x21')},
             {"short.pal", std::string(10, '\x01')}};
 }
 
@@ -281,7 +292,8 @@ inline std::string pattern_box_file() {
     if (x2 < 0) return {};
     std::string bytes{char(x2 - x1 + 1), char(y2 - y1 + 1)};
     for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++) bytes += char(session_checks::at(pattern_x + x, pattern_y + y));
+        for (int x = x1; x <= x2; x++)
+            bytes += char(session_checks::at(pattern_x + x, pattern_y + y));
     return bytes;
 }
 
@@ -336,7 +348,8 @@ struct SessionWriter {
         const std::string line = "#" + std::to_string(action) + " " + what;
         Watch& w = watch;
         host.then([&w, line] {
-            w.log += "[event " + std::to_string(w.events()) + ", tool " + std::to_string(drawmode) + "] " + line + "\n";
+            w.log += "[event " + std::to_string(w.events()) + ", tool " + std::to_string(drawmode) +
+                     "] " + line + "\n";
             if (w.log.size() > 2500) w.log.erase(0, w.log.find('\n', w.log.size() - 2500) + 1);
         });
     }
@@ -362,7 +375,8 @@ struct SessionWriter {
                        std::to_string(ygridsize) + ", scale " + std::to_string(scale) + ", lines " +
                        std::to_string(grid_showing) + ", tool " + std::to_string(drawmode) +
                        ", buttons " + std::to_string(pc().mouse_buttons()) + " at (" +
-                       std::to_string(pc().mouse_x() / 2) + ", " + std::to_string(pc().mouse_y()) + ")]");
+                       std::to_string(pc().mouse_x() / 2) + ", " + std::to_string(pc().mouse_y()) +
+                       ")]");
             w.before = screen_watch::Snapshot::take();
         });
     }
@@ -429,8 +443,14 @@ struct SessionWriter {
     Typing compose_text(const std::string& wanted, bool has_cancel) {
         Typing t;
         FieldModel field;
-        auto plain = [&](uint8_t k) { t.keys.push_back({0, k}); field.key(k); };
-        auto ext = [&](uint8_t s) { t.keys.push_back({1, s}); field.extended(s); };
+        auto plain = [&](uint8_t k) {
+            t.keys.push_back({0, k});
+            field.key(k);
+        };
+        auto ext = [&](uint8_t s) {
+            t.keys.push_back({1, s});
+            field.extended(s);
+        };
         if (chance(20)) {  // a slip, rubbed out
             plain(uint8_t('a' + pick(26)));
             plain(8);
@@ -440,9 +460,12 @@ struct SessionWriter {
             static const uint8_t edits[] = {71, 75, 77, 79, 82, 83, 72, 80};
             const int n = between(1, 6);
             for (int i = 0; i < n; i++) {
-                if (chance(60)) ext(edits[pick(8)]);
-                else if (chance(50)) plain(8);
-                else plain(uint8_t(32 + pick(95)));
+                if (chance(60))
+                    ext(edits[pick(8)]);
+                else if (chance(50))
+                    plain(8);
+                else
+                    plain(uint8_t(32 + pick(95)));
             }
         }
         if (!has_cancel && chance(10)) plain(27);  // no button on it: ignored
@@ -463,15 +486,18 @@ struct SessionWriter {
     void type_answer(const Typing& t) {
         // Paced as a typist would: the dialog repaints after every key.
         for (const auto& k : t.keys) {
-            if (k.first) host.extended(k.second);
-            else host.key(k.second);
+            if (k.first)
+                host.extended(k.second);
+            else
+                host.key(k.second);
             host.wait_ms(4);
         }
         if (t.by_mouse) {
             // The press is still held when the dialog returns, and dialogs
             // take a held press at once: "Okay" is clicked below row 109,
             // where no button of a message or question that may follow lies.
-            const auto rects = button_rects(t.two_buttons ? std::vector<int>{4, 6} : std::vector<int>{4}, 117);
+            const auto rects =
+                button_rects(t.two_buttons ? std::vector<int>{4, 6} : std::vector<int>{4}, 117);
             click_button(rects[t.okay ? 0 : 1], t.okay ? 110 : 0);
             host.wait_ms(uint32_t(10 + t.keys.size() / 4));
             return;
@@ -514,7 +540,9 @@ struct SessionWriter {
         host.wait_ms(15);
     }
 
-    static std::string held_name(const std::string& typed) { return typed.size() > 256 ? "" : typed; }
+    static std::string held_name(const std::string& typed) {
+        return typed.size() > 256 ? "" : typed;
+    }
 
     // The command named `text` runs after the press that the caller scripts
     // between `plan` and `answer`.
@@ -569,9 +597,12 @@ struct SessionWriter {
         } else if (text == "Highlight") {
             if (c.stray_keys) host.key(13).key('z');  // not a direction: ignored
             static const uint8_t keys[] = {72, 80, 75, 77};
-            if (c.answer_by == 0) host.key(keys[c.direction]);
-            else if (c.answer_by == 1) host.extended(keys[c.direction]);
-            else click_button(button_rects({1, 1, 1, 1}, 111)[size_t(c.direction)]);
+            if (c.answer_by == 0)
+                host.key(keys[c.direction]);
+            else if (c.answer_by == 1)
+                host.extended(keys[c.direction]);
+            else
+                click_button(button_rects({1, 1, 1, 1}, 111)[size_t(c.direction)]);
             host.wait_ms(15);
         } else if (text == "Grid Colour") {
             adjust(12);
@@ -628,9 +659,19 @@ struct SessionWriter {
     void random_click() {
         int x = between(0, 319), y = between(0, 199);
         switch (pick(6)) {
-        case 0: case 1: x = between(5, 218); y = between(15, 199); break;  // grid
-        case 2: x = between(218, 302); y = between(3, 87); break;          // strip
-        case 3: x = between(0, 150); y = between(0, 12); break;            // titles
+        case 0:
+        case 1:
+            x = between(5, 218);
+            y = between(15, 199);
+            break;  // grid
+        case 2:
+            x = between(218, 302);
+            y = between(3, 87);
+            break;  // strip
+        case 3:
+            x = between(0, 150);
+            y = between(0, 12);
+            break;  // titles
         case 4:
             if (menu_open != -1) {
                 x = menus.left(menu_open) + between(-2, menus.box_width(menu_open) + 1);
@@ -694,9 +735,18 @@ struct SessionWriter {
                 what += " " + std::to_string(k);
                 break;
             }
-            case 1: host.key(13); what += " 13"; break;
-            case 2: host.key(9); what += " tab"; break;
-            case 3: host.key(8); what += " 8"; break;
+            case 1:
+                host.key(13);
+                what += " 13";
+                break;
+            case 2:
+                host.key(9);
+                what += " tab";
+                break;
+            case 3:
+                host.key(8);
+                what += " 8";
+                break;
             default: {
                 static const uint8_t scans[] = {72, 75, 77, 80, 71, 79, 83, 82, 59};
                 const uint8_t s = scans[pick(9)];
@@ -724,11 +774,16 @@ struct SessionWriter {
         });
         for (action = 0; action < actions && host.events_added() < events && !exited; action++) {
             const int r = pick(100);
-            if (r < 30) random_click();
-            else if (r < 50) drag();
-            else if (r < 65) keys();
-            else if (r < 97) choose_command();
-            else host.wait_ms(uint32_t(between(1, 200)));
+            if (r < 30)
+                random_click();
+            else if (r < 50)
+                drag();
+            else if (r < 65)
+                keys();
+            else if (r < 97)
+                choose_command();
+            else
+                host.wait_ms(uint32_t(between(1, 200)));
         }
         if (exited) return;
         host.release().wait_ms(10);
@@ -796,8 +851,9 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
             }
             if (t == "Load" && !loaded) {
                 same_size();
-                w.check(screen_watch::unchanged_faults(before, [](int x, int y) { return !in_strip(x, y); },
-                                                       what + " that loaded nothing"));
+                w.check(screen_watch::unchanged_faults(
+                    before, [](int x, int y) { return !in_strip(x, y); },
+                    what + " that loaded nothing"));
                 return;
             }
             if (loaded) {
@@ -833,7 +889,8 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
             if (old.xs != now.xs || old.ys != now.ys || old.scale != now.scale)
                 w.fail(what + ": the size changed");
             w.check(screen_watch::unchanged_faults(
-                before, [old](int x, int y) { return !in_strip(x, y) && !old.in_outer(x, y); }, what));
+                before, [old](int x, int y) { return !in_strip(x, y) && !old.in_outer(x, y); },
+                what));
             if (t == "Show Grid" && old.gs == now.gs) w.fail(what + ": the lines did not toggle");
             // Both redraw the grid's outer frame, which the tiling had covered.
             w.background_tiled = false;
@@ -852,8 +909,9 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
                     }
             const int ws = x2 < 0 ? old.xs : x2 - x1 + 1, hs = x2 < 0 ? old.ys : y2 - y1 + 1;
             if (now.xs != ws || now.ys != hs)
-                w.fail(what + ": pattern " + std::to_string(now.xs) + " x " + std::to_string(now.ys) +
-                       ", wanted " + std::to_string(ws) + " x " + std::to_string(hs));
+                w.fail(what + ": pattern " + std::to_string(now.xs) + " x " +
+                       std::to_string(now.ys) + ", wanted " + std::to_string(ws) + " x " +
+                       std::to_string(hs));
             w.check(screen_watch::unchanged_faults(
                 before,
                 [old, now](int x, int y) {
@@ -883,12 +941,13 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
         }
         // Every other entry, and every dialog it opens, leaves the screen as it was.
         same_size();
-        w.check(screen_watch::unchanged_faults(before, [](int x, int y) { return !in_strip(x, y); },
-                                               what));
+        w.check(screen_watch::unchanged_faults(
+            before, [](int x, int y) { return !in_strip(x, y); }, what));
         static const std::pair<const char*, drawmodetype> tools[] = {
-            {"Pencil", PENCIL}, {"Paintbrush", PAINTBRUSH}, {"Airbrush", AIRBRUSH},
-            {"Line", LINE}, {"Full Box", BOX_FULL}, {"Empty Box", BOX_EMPTY}, {"Spill", SPILL},
-            {"Replace", REPLACE}, {"Highlight", HIGHLIGHT}, {"Envelop", ENVELOP}};
+            {"Pencil", PENCIL},  {"Paintbrush", PAINTBRUSH}, {"Airbrush", AIRBRUSH},
+            {"Line", LINE},      {"Full Box", BOX_FULL},     {"Empty Box", BOX_EMPTY},
+            {"Spill", SPILL},    {"Replace", REPLACE},       {"Highlight", HIGHLIGHT},
+            {"Envelop", ENVELOP}};
         for (const auto& tool : tools)
             if (t == tool.first && drawmode != tool.second)
                 w.fail(what + ": tool " + std::to_string(drawmode));
@@ -898,7 +957,8 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
         if (t == "Load Palette" && c.okay && c.typed == "good.pal")
             for (int i = 0; i < 256; i++)
                 for (int k = 0; k < 3; k++)
-                    if (pc().dac[i][k] != 0x21) w.fail(what + " \"good.pal\": DAC " + std::to_string(i));
+                    if (pc().dac[i][k] != 0x21)
+                        w.fail(what + " \"good.pal\": DAC " + std::to_string(i));
         if (t == "Save as..." || t == "Save") {
             // A name the file system takes holds the pattern's non-zero box;
             // otherwise, or with nothing to store, the file keeps its bytes.
@@ -909,8 +969,10 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
             if (c.saves && writable && !box.empty()) {
                 if (!file.exists || file.bytes != box)
                     w.fail(what + " into \"" + c.target + "\": the file does not hold the pattern");
-            } else if (file.exists != w.target_before.exists || file.bytes != w.target_before.bytes) {
-                w.fail(what + " into \"" + c.target + "\": the file changed though nothing was saved");
+            } else if (file.exists != w.target_before.exists ||
+                       file.bytes != w.target_before.bytes) {
+                w.fail(what + " into \"" + c.target +
+                       "\": the file changed though nothing was saved");
             }
         }
     };
