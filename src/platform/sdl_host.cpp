@@ -31,7 +31,7 @@ namespace {
 // (SDL_HINT_FRAMEBUFFER_ACCELERATION), which costs as much as OpenGL itself.
 constexpr bool prefer_software_renderer = true;
 
-constexpr uint64_t idle_wait_us = 500000;     // longest sleep of a waiting program's poll
+constexpr uint64_t no_deadline = ~uint64_t(0);  // a waiting program's poll with nothing due
 constexpr uint64_t focus_watch_us = 10000;    // sleep while asking the X server for presses
 constexpr uint64_t intake_interval_us = 1000;  // least time between two looks for events
 constexpr uint64_t quit_grace_us = 500000;    // a modal dialog ignoring the close
@@ -319,7 +319,7 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
     // Sleep in the event wait, but wake for a frame still to be shown, for
     // the tick a program reading the clock waits for, for events held back
     // a moment, and while presses SDL may drop are watched for.
-    uint64_t wait_us = idle_wait_us;
+    uint64_t wait_us = no_deadline;
     if (!pending_.empty()) wait_us = hold_until_us_ > now ? hold_until_us_ - now : 0;
     if (screen_changed(pc)) {
         const uint64_t due = last_present_us_ + frame_interval_us_;
@@ -328,8 +328,9 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
     if (const uint64_t tick = pc.awaited_tick_us(now))
         wait_us = std::min(wait_us, tick > now ? tick - now : 0);
     if (focus_lost_buttons_) wait_us = std::min(wait_us, focus_watch_us);
-    const int wait_ms = int((wait_us + 999) / 1000);
-    if (wait_ms > 0 && SDL_WaitEventTimeout(&ev, wait_ms)) {
+    // With nothing due the wait lasts until the next event: -1 is no limit.
+    const int wait_ms = wait_us == no_deadline ? -1 : int((wait_us + 999) / 1000);
+    if (wait_ms != 0 && SDL_WaitEventTimeout(&ev, wait_ms)) {
         pending_.push_back(ev);
         while (SDL_PollEvent(&ev)) pending_.push_back(ev);
         apply_pending(pc);
