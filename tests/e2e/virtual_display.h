@@ -28,7 +28,10 @@ public:
         }
         child_process::Options options;
         options.out_fd = fds[1];
-        pid_ = child_process::start({server, "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+        // No reset when the last client leaves: a program probing the
+        // display and connecting again, or one test child after another,
+        // must never meet a server starting over.
+        pid_ = child_process::start({server, "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
                                      std::to_string(width) + "x" + std::to_string(height) + "x24"},
                                     options);
         ::close(fds[1]);
