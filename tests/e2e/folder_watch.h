@@ -1,6 +1,8 @@
-// Which files a run touched: stamps (size and modification time) of files
-// outside the run folder taken before and compared after, and the run
-// folder's listing against the names the run may have written.
+// Which files a run touched. The editor writes only under the names typed
+// for it, through a ".mosak-" temporary beside each: outside the run folder
+// those names are stamped (size and modification time) before and compared
+// after, and no new temporary may appear; inside, the listing must hold only
+// names the run may have written.
 #pragma once
 #include <sys/stat.h>
 
@@ -34,21 +36,31 @@ inline Stamp stamp(const std::string& path) {
     return s;
 }
 
-// `names` looked up in a folder (present or not), and with `every_file` all
-// the files directly in it.
-inline std::vector<Stamp> stamps(const std::string& folder, const std::set<std::string>& names,
-                                 bool every_file) {
-    std::set<std::string> paths;
-    std::error_code error;
-    if (every_file)
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-            if (entry.is_regular_file(error)) paths.insert(entry.path().string());
+// `names` looked up in a folder, present or not.
+inline std::vector<Stamp> stamps(const std::string& folder, const std::set<std::string>& names) {
+    std::vector<Stamp> out;
     for (const std::string& name : names)
         if (!name.empty() && name.find('/') == std::string::npos && name.size() < 256)
-            paths.insert(folder + "/" + name);
-    std::vector<Stamp> out;
-    for (const std::string& p : paths) out.push_back(stamp(p));
+            out.push_back(stamp(folder + "/" + name));
     return out;
+}
+
+// The editor's temporaries in a folder.
+inline std::set<std::string> temporaries(const std::string& folder) {
+    std::set<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".mosak-", 0) == 0) found.insert(entry.path().string());
+    }
+    return found;
+}
+
+// Empty when the folder has no temporary that `before` lacks.
+inline std::string new_temporary(const std::string& folder, const std::set<std::string>& before) {
+    for (const std::string& t : temporaries(folder))
+        if (!before.count(t)) return "\"" + t + "\" was created";
+    return {};
 }
 
 // Empty when every stamped file is as it was.

@@ -99,11 +99,15 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     std::set<std::string> names = names_in_play(writer);
     names.insert(plan.also_watched.begin(), plan.also_watched.end());
     const std::string parent = std::filesystem::path(watch.run_folder).parent_path().string();
-    std::vector<folder_watch::Stamp> outside =
-        folder_watch::stamps(std::string(MOSAK_SOURCE_DIR) + "/data", names, true);
-    for (const std::string& f :
-         {std::string(MOSAK_BUILD_DIR), parent, std::string(MOSAK_SOURCE_DIR)})
-        for (const auto& s : folder_watch::stamps(f, names, false)) outside.push_back(s);
+    const std::vector<std::string> neighbours = {std::string(MOSAK_SOURCE_DIR) + "/data",
+                                                 std::string(MOSAK_SOURCE_DIR),
+                                                 std::string(MOSAK_BUILD_DIR), parent};
+    std::vector<folder_watch::Stamp> outside;
+    std::vector<std::set<std::string>> temporaries;
+    for (const std::string& f : neighbours) {
+        for (const auto& s : folder_watch::stamps(f, names)) outside.push_back(s);
+        temporaries.push_back(folder_watch::temporaries(f));
+    }
     std::set<std::string> allowed = writer.typed_names;
     for (const auto& f : session::sample_files()) allowed.insert(f.first);
     allowed.insert("6X6.BLF");
@@ -156,6 +160,8 @@ std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     else if (font != nullptr)
         end = "the font is still loaded";
     if (end.empty()) end = folder_watch::touched(outside);
+    for (size_t i = 0; i < neighbours.size() && end.empty(); i++)
+        end = folder_watch::new_temporary(neighbours[i], temporaries[i]);
     if (end.empty()) end = folder_watch::strangers(watch.run_folder, allowed);
     return end.empty() ? end : end + context;
 }
@@ -271,6 +277,41 @@ TEST(SessionChecks, ReportFaultsMadeOnPurpose) {
     }
     EXPECT_FALSE(stray_outside.empty());
     std::filesystem::remove(stray_outside);
+}
+
+// The file checks on a folder of their own: a new temporary, a written, a
+// created and a removed file are each named; a folder named is only there.
+TEST(SessionChecks, FolderWatchNamesWhatChanged) {
+    char pattern[] = "/tmp/mosak-watch-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/kept") << "1";
+    std::ofstream(folder + "/written") << "1";
+    std::ofstream(folder + "/removed") << "1";
+    std::filesystem::create_directory(folder + "/sub");
+    const auto before = folder_watch::stamps(folder, {"kept", "written", "removed", "made", "sub"});
+    const auto temporaries = folder_watch::temporaries(folder);
+    EXPECT_EQ(folder_watch::touched(before), "");
+    EXPECT_EQ(folder_watch::new_temporary(folder, temporaries), "");
+
+    std::ofstream(folder + "/sub/inside") << "1";  // the folder's own time moves on
+    EXPECT_EQ(folder_watch::touched(before), "");
+    std::ofstream(folder + "/.mosak-Ab12Cd") << "1";
+    EXPECT_EQ(folder_watch::new_temporary(folder, temporaries),
+              "\"" + folder + "/.mosak-Ab12Cd\" was created");
+    std::ofstream(folder + "/written") << "22";
+    EXPECT_EQ(folder_watch::touched(before), "\"" + folder + "/written\" was written");
+    std::ofstream(folder + "/made") << "1";
+    EXPECT_EQ(folder_watch::touched(before), "\"" + folder + "/made\" was created");
+    std::filesystem::remove(folder + "/made");
+    std::filesystem::remove(folder + "/removed");
+    EXPECT_EQ(folder_watch::touched(before), "\"" + folder + "/removed\" was removed");
+    std::ofstream(folder + "/made") << "1";
+    EXPECT_EQ(folder_watch::strangers(folder, {"kept", "written", "made", "sub", ".mosak-Ab12Cd"}),
+              "");
+    EXPECT_EQ(folder_watch::strangers(folder, {"kept", "made", "sub", ".mosak-Ab12Cd"}),
+              "the run folder holds \"written\", a name never typed");
+    std::filesystem::remove_all(folder);
 }
 
 // A fault's report names the event after which a replay stops, before the
