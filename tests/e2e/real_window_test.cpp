@@ -251,6 +251,7 @@ struct RealWindow : ::testing::Test {
         ASSERT_TRUE(expected.ok) << "the scripted run: " << expected.error;
         for (size_t i = from; i < std::min(to, actions.size()); i++) {
             ASSERT_TRUE(play(actions[i])) << "action " << i;
+            if (actions[i].then_at_once && i + 1 < std::min(to, actions.size())) continue;
             ASSERT_TRUE(eventually_shows(expected.after[i], run + "-" + std::to_string(i)))
                 << "after action " << i << " of " << actions.size();
         }
@@ -338,10 +339,12 @@ std::vector<Action> session() {
         // A drag: every cell the pointer rests in is drawn.
         ws::cell(5, 10, Action::Move), ws::press(), ws::cell(6, 10, Action::Move),
         ws::cell(7, 11, Action::Move), ws::release(),
-        // Colour 42 from the strip, proven by drawing with it.
-        ws::strip_colour(42), ws::cell(6, 12),
-        // File, "Save as...", a name, Enter.
-        ws::click(save_as.title_x, save_as.title_y), ws::move(save_as.entry_x, save_as.entry_y), ws::press(),
+        // Colour 42 from the strip, proven by drawing with it; the pointer
+        // moves on at once after the pick.
+        ws::at_once(ws::strip_colour(42)), ws::move(rest_x, rest_y), ws::cell(6, 12),
+        // File, and on at once to "Save as...", a name, Enter.
+        ws::at_once(ws::click(save_as.title_x, save_as.title_y)), ws::move(save_as.entry_x, save_as.entry_y),
+        ws::press(),
         ws::release(), ws::type("TILE.PIC"), ws::key("Return", 13), ws::move(rest_x, rest_y),
     };
 }

@@ -26,6 +26,10 @@ struct Action {
     int x = 0, y = 0;  // Move, Click
     std::string text;  // Type: the characters; Key: the key's X name
     uint8_t code = 0;  // Key: the code the program reads for it
+    // On the real window the next action follows at once, as a quick hand
+    // moves on straight after a click: the click must still act where it
+    // landed. Its screen is not waited for.
+    bool then_at_once = false;
 };
 
 inline Action move(int x, int y) { return {Action::Move, x, y, {}, 0}; }
@@ -40,6 +44,10 @@ inline Action cell(int px, int py, Action::Kind kind = Action::Click) {
     return {kind, 9 + 8 * px, 19 + 8 * py, {}, 0};
 }
 inline Action strip_colour(int c) { return click(222 + 5 * (c % 16), 7 + 5 * (c / 16)); }
+inline Action at_once(Action a) {
+    a.then_at_once = true;
+    return a;
+}
 
 // A menu's title and one of its entries, from "MOSAK.MNU" in the current
 // folder read with the editor's own reader and laid out in the 6 x 6 font.
