@@ -15,7 +15,9 @@
 # Prints one table of medians and mosak's ratio to the better peer per row.
 #
 # Usage: bench/desktop_peers.sh     (env: ROUNDS=5 IDLE_S=10 MOVE_S=5
-#        MOSAK_BUILD=build, the Release build folder, built when missing)
+#        MOSAK_BUILD=build, the Release build folder, configured when missing;
+#        PROGRAMS="mosak grafx2 mtpaint"; VERBOSE=1 adds every round's figures;
+#        SDL_RENDER_DRIVER=opengl and the like reach mosak, to compare renderers)
 # Installs what it lacks with apt-get; run as root on Debian.
 set -euo pipefail
 
@@ -48,13 +50,14 @@ if ((${#need[@]})); then
     apt-get install -y -qq "${need[@]}" >&2
 fi
 
-if [[ ! -x $build_dir/mosak || ! -f $build_dir/6X6.BLF || ! -f $build_dir/MOSAK.MNU ]]; then
-    say "building mosak (Release) in $build_dir"
+# Configured once as Release; brought up to date every run.
+if [[ ! -f $build_dir/CMakeCache.txt ]]; then
+    say "configuring a Release build in $build_dir"
     generator=()
-    [[ -f $build_dir/CMakeCache.txt ]] || ! command -v ninja >/dev/null || generator=(-G Ninja)
+    ! command -v ninja >/dev/null || generator=(-G Ninja)
     cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >&2
-    cmake --build "$build_dir" --target mosak font_file -j "$(nproc)" >&2
 fi
+cmake --build "$build_dir" --target mosak font_file -j "$(nproc)" >&2
 if grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build_dir/CMakeCache.txt" 2>/dev/null; then :; else
     say "warning: $build_dir is not a Release build"
 fi
