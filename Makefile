@@ -36,5 +36,5 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
 fuzz: deps
-	@./scripts/install-fuzz-deps.sh
+	@./scripts/install-deps.sh clang-14 libclang-rt-14-dev
 	@tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -34,21 +34,9 @@ read -r -a programs <<<"${PROGRAMS:-mosak grafx2 mtpaint}"  # a subset for a qui
 say() { printf '%s\n' "$*" >&2; }
 
 # --- what the measurement needs ------------------------------------------------
-need=()
-command -v Xvfb >/dev/null || need+=(xvfb)
-command -v xdotool >/dev/null || need+=(xdotool)
-command -v xwininfo >/dev/null || need+=(x11-utils)
-command -v grafx2 >/dev/null || need+=(grafx2)
-command -v mtpaint >/dev/null || need+=(mtpaint)
-command -v cmake >/dev/null || need+=(cmake g++ ninja-build libsdl2-dev)
-command -v gcc >/dev/null || need+=(gcc)
-[[ -f /usr/include/X11/Xlib.h ]] || need+=(libx11-dev)
-if ((${#need[@]})); then
-    say "installing: ${need[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq >&2
-    apt-get install -y -qq "${need[@]}" >&2
-fi
+# The build's own packages, then the peers and the X tools the script uses.
+"$source_dir/scripts/install-deps.sh" >&2
+"$source_dir/scripts/install-deps.sh" x11-utils libx11-dev grafx2 mtpaint >&2
 
 # Configured once as Release; brought up to date every run.
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the real window need,
-# asking apt-get only for what is missing.
+# Installs Debian packages, asking apt-get only for what is missing: the ones
+# named, or by default those the build, the tests and the real window need.
+#   scripts/install-deps.sh [package ...]
 set -eu
 packages=(cmake ninja-build pkg-config g++ libsdl2-dev libpng-dev libgtest-dev
           libbenchmark-dev xvfb xdotool x11-apps desktop-file-utils)
+[ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
