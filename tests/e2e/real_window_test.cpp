@@ -542,4 +542,56 @@ TEST_F(RealWindow, FocusLossReleasesHeldButtons) {
     escape_ends_the_program();
 }
 
+// Closing the window, as a window manager's close button asks, ends the
+// program as "Exit" does: with status 0, whatever is open at the time, and
+// an open dialog answers as Escape would, so nothing is saved.
+struct CloseCase {
+    const char* name;
+    std::vector<Action> (*before)();
+    std::vector<uint8_t> way_out;  // for the scripted run
+};
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+struct RealWindowClose : RealWindow, ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(RealWindowClose, EndsTheProgramLikeExit) {
+    const std::string closer = std::string(MOSAK_BUILD_DIR) + "/x_close_window";
+    ASSERT_EQ(::access(closer.c_str(), X_OK), 0) << "no " << closer << " (it needs libx11-dev)";
+    const std::vector<Action> actions = GetParam().before();
+    const ws::Replay expected = ws::replay(actions, GetParam().way_out);
+    play_all(actions, expected, std::string("close-") + GetParam().name);
+    if (HasFatalFailure()) return;
+
+    const child_process::Result sent =
+        child_process::run({closer, window->window()}, 5000, {"DISPLAY=" + display->name()});
+    ASSERT_TRUE(sent.finished && sent.status == 0) << "x_close_window failed";
+    int status = 0;
+    ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status))
+        << "still running " << 5 * slowdown << " s after the window was closed";
+    program = -1;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "; it said: " << said();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "it said: " << said();
+    EXPECT_EQ(file("TILE.PIC"), "<no file>");
+}
+
+std::vector<Action> drawn_only() { return {ws::move(rest_x, rest_y), ws::cell(3, 2), ws::move(rest_x, rest_y)}; }
+std::vector<Action> with_file_menu_open() {
+    const ws::MenuPlace save_as = ws::find_menu_entry("Save as...");
+    return {ws::move(rest_x, rest_y), ws::cell(3, 2), ws::click(save_as.title_x, save_as.title_y),
+            ws::move(rest_x, rest_y)};
+}
+std::vector<Action> with_name_typed_in_save_as() {
+    const ws::MenuPlace save_as = ws::find_menu_entry("Save as...");
+    return {ws::move(rest_x, rest_y),        ws::cell(3, 2),
+            ws::at_once(ws::click(save_as.title_x, save_as.title_y)),
+            ws::move(save_as.entry_x, save_as.entry_y), ws::press(), ws::release(),
+            ws::type("TILE.PIC"),             ws::move(rest_x, rest_y)};
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RealWindowClose,
+                         ::testing::Values(CloseCase{"idle", drawn_only, {27}},
+                                           CloseCase{"menu_open", with_file_menu_open, {27}},
+                                           CloseCase{"dialog_open", with_name_typed_in_save_as, {27, 27}}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
 }  // namespace

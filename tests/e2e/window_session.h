@@ -89,9 +89,9 @@ struct Replay {
     std::map<std::string, std::string> files;  // what the run left in its folder, by name
 };
 
-// Plays the actions, then Escape, through the scripted host in a folder of
-// its own.
-inline Replay replay(const std::vector<Action>& actions) {
+// Plays the actions, then the keys of the way out (Escape: one more for
+// each dialog left open), through the scripted host in a folder of its own.
+inline Replay replay(const std::vector<Action>& actions, const std::vector<uint8_t>& way_out = {27}) {
     Replay result;
     RunFolder folder;
     platform::ScriptedHost host;
@@ -116,7 +116,7 @@ inline Replay replay(const std::vector<Action>& actions) {
             s.arrow_y = pc.mouse_y();
         });
     }
-    host.key(27);
+    for (uint8_t k : way_out) host.key(k).wait_ms(10);
     result.ok = host.run([] { mosak::main(); });
     result.error = host.error();
     for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
