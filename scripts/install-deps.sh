@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh [package ...]
 set -eu
 packages=(cmake ninja-build pkg-config g++ libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev xvfb xdotool x11-apps desktop-file-utils)
+          libbenchmark-dev libx11-dev xvfb xdotool x11-apps desktop-file-utils)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
