@@ -8,7 +8,6 @@ constexpr uint16_t pit_channel0_port = 0x40;
 constexpr uint16_t pit_control_port = 0x43;
 // Channel 0, low byte then high byte, mode 2 rate generator, binary.
 constexpr uint8_t pit_rate_generator = 0x34;
-constexpr uint32_t pit_clock_hz = 1193180;
 // Below 19 a second the divisor would not fit 16 bits.
 constexpr int16_t slowest_rate = 19;
 }  // namespace
@@ -23,7 +22,7 @@ void set_count_rate(int16_t rate) {
     platform::EmulatedPC& pc = platform::pc();
     pc.disable_interrupts();
     if (rate < slowest_rate) rate = slowest_rate;
-    uint16_t divisor = uint16_t(pit_clock_hz / uint32_t(rate));
+    uint16_t divisor = uint16_t(platform::pit_clock_hz / uint32_t(rate));
     pc.out(pit_control_port, pit_rate_generator);
     pc.out(pit_channel0_port, uint8_t(divisor & 0xFF));
     pc.out(pit_channel0_port, uint8_t(divisor >> 8));

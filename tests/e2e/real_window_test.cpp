@@ -279,9 +279,13 @@ struct RealWindow : ::testing::Test {
     // Escape ends the program, with status 0.
     void escape_ends_the_program() {
         ASSERT_TRUE(window->key("Escape")) << window->error();
+        ends_with_status_0("Escape");
+    }
+    // The program ends soon after `what`, with status 0.
+    void ends_with_status_0(const std::string& what) {
         int status = 0;
         ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status))
-            << "still running " << 5 * slowdown << " s after Escape";
+            << "still running " << 5 * slowdown << " s after " << what;
         program = -1;
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "; it said: " << said();
         EXPECT_EQ(WEXITSTATUS(status), 0) << "it said: " << said();
@@ -565,12 +569,8 @@ TEST_P(RealWindowClose, EndsTheProgramLikeExit) {
     const child_process::Result sent =
         child_process::run({closer, window->window()}, 5000, {"DISPLAY=" + display->name()});
     ASSERT_TRUE(sent.finished && sent.status == 0) << "x_close_window failed";
-    int status = 0;
-    ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status))
-        << "still running " << 5 * slowdown << " s after the window was closed";
-    program = -1;
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "; it said: " << said();
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "it said: " << said();
+    ends_with_status_0("the window was closed");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(file("TILE.PIC"), "<no file>");
 }
 
