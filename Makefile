@@ -28,7 +28,7 @@ bench: build
 	@$(BUILD)/mosak_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
 
 # Fuzz targets (clang, libFuzzer, sanitizers) in their own build folder, each
 # run for FUZZ_SECONDS: `make fuzz FUZZ_SECONDS=300`.
@@ -38,3 +38,20 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	@./scripts/install-deps.sh clang-14 libclang-rt-14-dev
 	@tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The web page (Emscripten): build-web/ holds index.html, mosak.js and
+# mosak.wasm; `make serve-web` shows it on http://127.0.0.1:$(WEB_PORT)/.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8319
+.PHONY: web serve-web
+web: deps
+	@./scripts/install-deps.sh emscripten
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release
+	@cmake --build $(BUILD) --target font_file -j
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(call generator,$(WEB_BUILD)) \
+	  -DCMAKE_BUILD_TYPE=Release -DMOSAK_FONT_FILE=$(abspath $(BUILD))/6X6.BLF
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j
+
+serve-web: web
+	@echo "mosak: http://127.0.0.1:$(WEB_PORT)/"
+	@python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)

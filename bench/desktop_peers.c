@@ -13,6 +13,14 @@
 
 enum { least_side = 64 };  // helper windows of 1 x 1 or 10 x 10 do not count
 
+// A window may be gone again by the time its size is asked for (a splash
+// box, a program's short-lived helper): that is no reason to stop watching.
+static int ignore_x_error(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
 static long long wall_us(void) {
     struct timeval tv;
     gettimeofday(&tv, NULL);
@@ -26,6 +34,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "desktop_peers_map_wait: no X display\n");
         return 1;
     }
+    XSetErrorHandler(ignore_x_error);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);

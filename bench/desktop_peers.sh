@@ -12,15 +12,25 @@
 #   - wake-ups a second when idle: voluntary + nonvoluntary context switches
 #     of every thread (/proc/PID/task/*/status);
 #   - peak RSS: VmHWM from /proc/PID/status at the end.
+# The peers' windows are given the size mosak opens at on the desktop (the
+# largest whole multiple of 320 x 200 that fits), and each sweep stays
+# inside the program's canvas at that size.
 # Prints one table of medians and mosak's ratio to the better peer per row.
 #
-# Usage: bench/desktop_peers.sh     (env: ROUNDS=5 IDLE_S=10 MOVE_S=5
+# Usage: bench/desktop_peers.sh     (env: DESKTOP=1024x768 ROUNDS=5 IDLE_S=10 MOVE_S=5
 #        MOSAK_BUILD=build, the Release build folder, configured when missing;
 #        PROGRAMS="mosak grafx2 mtpaint"; VERBOSE=1 adds every round's figures;
 #        SDL_RENDER_DRIVER=opengl and the like reach mosak, to compare renderers)
 # Installs what it lacks with apt-get; run as root on Debian.
 set -euo pipefail
 
+DESKTOP=${DESKTOP:-1024x768}
+[[ $DESKTOP =~ ^([0-9]+)x([0-9]+)$ ]] || { printf 'DESKTOP must be WIDTHxHEIGHT, not %s\n' "$DESKTOP" >&2; exit 2; }
+desktop_w=${BASH_REMATCH[1]} desktop_h=${BASH_REMATCH[2]}
+((desktop_w >= 320 && desktop_h >= 200)) || { printf 'DESKTOP must be at least 320x200\n' >&2; exit 2; }
+# mosak's window on this desktop, which the peers' windows are given too.
+window_scale=$((desktop_w / 320 < desktop_h / 200 ? desktop_w / 320 : desktop_h / 200))
+window_w=$((320 * window_scale)) window_h=$((200 * window_scale))
 ROUNDS=${ROUNDS:-5}
 IDLE_S=${IDLE_S:-10}
 MOVE_S=${MOVE_S:-5}
@@ -55,7 +65,7 @@ work=$(mktemp -d /tmp/desktop-peers.XXXXXX)
 display_number=$((90 + RANDOM % 400))
 while [[ -e /tmp/.X$display_number-lock ]]; do display_number=$((display_number + 1)); done
 export DISPLAY=:$display_number
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$DISPLAY" -screen 0 "${DESKTOP}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 program_pid=
 cleanup() {
@@ -145,23 +155,32 @@ main_window() {
     echo "$best"
 }
 
-# Where each program's canvas lies, in hundredths of its window.
+# Where each program's canvas lies in its window of w x h: the part
+# (left top right bottom, window pixels) and the box swept inside it, in
+# hundredths of that part. The peers open a new 640 x 480 image.
 canvas_box() {
+    local w=$2 h=$3 iw ih l t
     case $1 in
-        mosak) echo 5 15 55 80 ;;    # the pattern grid at the left
-        grafx2) echo 10 10 90 65 ;;  # above the tool bar along the bottom
-        mtpaint) echo 20 30 90 85 ;; # right of the palette, below the tool bars
+        mosak) echo 0 0 "$w" "$h" 5 15 55 80 ;;  # the pattern grid, which grows with the window
+        grafx2)  # the image at the top left, above the tool bar along the bottom
+            iw=$((w < 640 ? w : 640)) ih=$((h < 480 ? h : 480))
+            echo 0 0 "$iw" "$ih" 10 10 90 65 ;;
+        mtpaint)  # the image centred right of the palette, between the tool bars and the status bar
+            iw=$((w - 90 < 640 ? w - 90 : 640)) ih=$((h - 86 < 480 ? h - 86 : 480))
+            l=$((90 + (w - 90 - iw) / 2)) t=$((66 + (h - 86 - ih) / 2))
+            if ((w < 700)); then echo 0 0 "$w" "$h" 20 30 90 85  # the default window: the old box
+            else echo "$l" "$t" $((l + iw)) $((t + ih)) 5 5 95 95; fi ;;
     esac
 }
 
 # xdotool commands for MOVE_S of sweeps across the box, MOVES_PER_S a second.
 sweep_commands() {
-    local x y w h l t r b
+    local x y w h pl pt pr pb l t r b
     read -r _ x y w h <<<"$2"
-    read -r l t r b < <(canvas_box "$1")
+    read -r pl pt pr pb l t r b < <(canvas_box "$1" "$w" "$h")
     awk -v n=$((MOVE_S * MOVES_PER_S)) -v rate=$MOVES_PER_S \
-        -v x0=$((x + w * l / 100)) -v x1=$((x + w * r / 100)) \
-        -v y0=$((y + h * t / 100)) -v y1=$((y + h * b / 100)) 'BEGIN {
+        -v x0=$((x + pl + (pr - pl) * l / 100)) -v x1=$((x + pl + (pr - pl) * r / 100)) \
+        -v y0=$((y + pt + (pb - pt) * t / 100)) -v y1=$((y + pt + (pb - pt) * b / 100)) 'BEGIN {
         rows = 8; per_row = n / rows
         for (i = 0; i < n; i++) {
             row = int(i / per_row); f = (i % per_row) / (per_row - 1)
@@ -208,7 +227,7 @@ declare -A results=()  # "program metric" -> space-separated values of the round
 record() { results["$1 $2"]+="$3 "; }
 
 run_one() {
-    local name=$1 t0 t1 window cx cy line
+    local name=$1 t0 t1 window wid wx wy ww wh cx cy line
     coproc watcher { exec "$map_wait" 20; }
     read -r line <&"${watcher[0]}"
     [[ $line = ready ]] || { say "the map watcher did not start"; exit 1; }
@@ -221,10 +240,19 @@ run_one() {
     sleep 0.5
     window=$(main_window "$program_pid")
     [[ -n $window ]] || { say "$name: no window"; exit 1; }
-    read -r _ wx wy ww wh <<<"$window"
-    cx=$((wx + ww / 2)); cy=$((wy + wh / 2))
+    read -r wid wx wy ww wh <<<"$window"
     # grafx2 opens on a splash box that a click takes away.
-    [[ $name = grafx2 ]] && { xdotool mousemove $cx $cy; sleep 0.3; xdotool click 1; }
+    [[ $name = grafx2 ]] && { xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)); sleep 0.3; xdotool click 1; }
+    if [[ $name != mosak ]] && ((ww != window_w || wh != window_h)); then
+        # No window manager places it: put it where mosak's would be.
+        xdotool windowsize "$wid" "$window_w" "$window_h" windowmove "$wid" \
+            $(((desktop_w - window_w) / 2)) $(((desktop_h - window_h) / 2))
+        sleep 1
+        window=$(main_window "$program_pid")
+        read -r wid wx wy ww wh <<<"$window"
+        ((ww == window_w && wh == window_h)) || say "$name: window is ${ww}x$wh, not ${window_w}x$window_h"
+    fi
+    cx=$((wx + ww / 2)); cy=$((wy + wh / 2))
     # Idle with the pointer resting on the canvas, as a user looking at it.
     xdotool mousemove $((cx - ww / 8)) $cy
     sleep "$SETTLE_S"
@@ -281,8 +309,8 @@ rows=(
 )
 
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-printf '\nmachine: %s, nproc %s; Xvfb 1024x768x24, no window manager; median of %s interleaved rounds\n' \
-    "$cpu_model" "$(nproc)" "$ROUNDS"
+printf '\nmachine: %s, nproc %s; Xvfb %sx24, no window manager; windows %sx%s; median of %s interleaved rounds\n' \
+    "$cpu_model" "$(nproc)" "$DESKTOP" "$window_w" "$window_h" "$ROUNDS"
 printf 'mosak %s (%s build); Debian grafx2 %s, mtpaint %s\n' \
     "$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo '?')" \
     "$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build_dir/CMakeCache.txt" 2>/dev/null)" \

@@ -1,9 +1,11 @@
 // The SDL host's frame conversion (64000 palette indices through the DAC
-// table to 32-bit pixels) against a memcpy of the same 256000 output bytes.
+// table to 32-bit pixels) against a memcpy of the same output bytes: at the
+// screen's own size, and scaled up as a window at 3x and at 10x shows it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/emulated_pc.h"
@@ -34,6 +36,34 @@ void frame_conversion(benchmark::State& state) {
     state.SetLabel("memcpy of 256000 bytes");
 }
 
+// The whole screen, each pixel a scale x scale block, into rows as far apart
+// as a window's are.
+void frame_conversion_scaled(benchmark::State& state) {
+    using namespace platform;
+    const int scale = int(state.range(0));
+    std::vector<uint8_t> indices(video_memory_size);
+    for (int i = 0; i < video_memory_size; i++) indices[i] = uint8_t(i * 7 + i / 320);
+    const size_t pixels = size_t(video_memory_size) * scale * scale;
+    std::vector<uint32_t> out(pixels), source(pixels, 0x00FF8040u);
+    FrameConverter converter(SDL_PIXELFORMAT_ARGB8888);
+    converter.update_palette(vga_default_palette, 1);
+    const int pitch = screen_width * scale * 4;
+    const ViewRect screen{0, 0, screen_width, screen_height};
+    double convert_time = 0, copy_time = 0;
+    for (auto _ : state) {
+        convert_time +=
+            seconds([&] { converter.convert_scaled(indices.data(), screen, scale, out.data(), pitch); });
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        copy_time += seconds([&] { std::memcpy(out.data(), source.data(), pixels * 4); });
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ratio"] = copy_time > 0 ? convert_time / copy_time : 0;
+    state.SetLabel("memcpy of " + std::to_string(pixels * 4) + " bytes");
+}
+
 }  // namespace
 
 BENCHMARK(frame_conversion);
+BENCHMARK(frame_conversion_scaled)->Arg(3)->Arg(10);

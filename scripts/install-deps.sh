@@ -3,7 +3,7 @@
 # named, or by default those the build, the tests and the real window need.
 #   scripts/install-deps.sh [package ...]
 set -eu
-packages=(cmake ninja-build pkg-config g++ libsdl2-dev libpng-dev libgtest-dev
+packages=(cmake ninja-build pkg-config g++ libsdl2-dev libpng-dev libgtest-dev python3
           libbenchmark-dev libx11-dev xvfb xdotool x11-apps desktop-file-utils)
 [ $# -gt 0 ] && packages=("$@")
 missing=()

@@ -7,7 +7,7 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
-#include "platform/frame_png.h"
+#include "formats/frame_png.h"
 #include "platform/scripted_host.h"
 
 namespace showcase {
@@ -164,7 +164,7 @@ bool run(const char* tool, const std::string& data_folder, Screen& screen) {
 
 bool write_png(const char* tool, const std::string& path, const std::vector<uint8_t>& pixels, int width,
                int height, const Screen& screen) {
-    if (platform::write_frame_png(path, pixels.data(), width, height, screen.dac)) return true;
+    if (formats::write_frame_png(path, pixels.data(), width, height, screen.dac)) return true;
     std::fprintf(stderr, "%s: cannot write %s\n", tool, path.c_str());
     return false;
 }

@@ -1,11 +1,16 @@
-// The program: the editor on the emulated PC, shown in an SDL window.
+// The program: the editor on the emulated PC, shown in an SDL window, or a
+// recorded session replayed without one.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/options.h"
+#include "app/replay_session.h"
+#include "app/session_recording.h"
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "platform/emulated_pc.h"
 #include "platform/sdl_host.h"
 
@@ -21,13 +26,9 @@ std::string program_folder() {
 
 }  // namespace
 
-int main() {
-    platform::SdlHost host;
-    if (!host.open()) {
-        std::fprintf(stderr, "mosak: cannot open a window: %s\n", host.error().c_str());
-        return 1;
-    }
-    platform::pc().attach(&host);
+int main(int argc, char** argv) {
+    app::Options options;
+    if (const int status = app::read_options(argc, argv, options); status >= 0) return status;
 
     // Beside the program in a build folder, or in share/mosak under the
     // prefix it was installed to, whichever prefix that was.
@@ -37,8 +38,27 @@ int main() {
         folders.push_back((std::filesystem::path(own).parent_path() / "share" / "mosak").string());
     }
     set_data_directories(folders);
+    if (!options.replay.empty()) return app::replay_session(options);
 
-    const int status = mosak::main();
+    app::SessionRecording recording;
+    if (!options.record.empty() && !recording.create(options.record)) return 1;
+    platform::SdlHost host;
+    if (!host.open_on_first_frame()) {
+        std::fprintf(stderr, "mosak: cannot open a window: %s\n", host.error().c_str());
+        return 1;
+    }
+    if (options.record.empty())
+        platform::pc().attach(&host);
+    else
+        recording.start(host, options.picture);
+    // Unsaved work outlives every way out of the program. A recorded session
+    // is offered none at start: its replay must not depend on what this
+    // machine's state folder held.
+    keep_unsaved_work_in(recovery_folder_from_environment(), options.record.empty());
+    keep_unsaved_work_on_signals();
+
+    int status = options.picture.empty() ? mosak::main() : mosak::main(options.picture.c_str());
+    if (!recording.finish() && status == 0) status = 1;
     platform::pc().attach(nullptr);
     return status;
 }

@@ -68,3 +68,14 @@ void palettetype::apply() {
         pc.out(dac_data_port, c.blue);
     }
 }
+
+void palettetype::read() {
+    // Straight from the DAC's registers: an undo step reads them twice, and
+    // 768 port reads would cost more than the rest of the step.
+    const platform::EmulatedPC& pc = platform::pc();
+    for (int n = 0; n < 256; n++) {
+        colour[n].red = pc.dac[n][0];
+        colour[n].green = pc.dac[n][1];
+        colour[n].blue = pc.dac[n][2];
+    }
+}

@@ -21,4 +21,5 @@ public:
     // unchanged and gives 0.
     int8_t load(const char* name);
     void apply();  // all 256 colours to the DAC through ports 3C8h and 3C9h
+    void read();   // all 256 colours as the DAC holds them now
 };

@@ -41,6 +41,8 @@ void nosound();
 
 // True once the user has closed the window; the editor ends as on "Exit".
 bool quit_requested();
+// The window's title, UTF-8; nothing of the screen changes.
+void setwindowtitle(const char* title);
 
 // Mouse motion, written by readmousediff.
 extern vectortype<int16_t> mousediff;

@@ -1,5 +1,5 @@
-// Text cursor, sign, tick count, timer rate, video mode, speaker and the
-// window's close request.
+// Text cursor, sign, tick count, timer rate, video mode, speaker, and the
+// window's close request and title.
 #include "device/device.h"
 #include "platform/emulated_pc.h"
 
@@ -38,3 +38,5 @@ void sound(uint16_t frequency) { platform::pc().speaker_on(frequency); }
 void nosound() { platform::pc().speaker_off(); }
 
 bool quit_requested() { return platform::pc().quit_requested(); }
+
+void setwindowtitle(const char* title) { platform::pc().name_window(title); }

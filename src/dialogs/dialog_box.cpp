@@ -116,12 +116,37 @@ void draw_buttons(const ButtonList& buttons) {
     }
 }
 
-Area cover(const Area& a, const Area& b) {
+namespace {
+
+// The frames draw boxes inset by a pixel, corners in either order: on a side
+// under two pixels long (a font of no height makes them) they reach a pixel
+// past both ends.
+void frame_span(int16_t a, int16_t b, int16_t& lo, int16_t& hi) {
+    if (b > a) {
+        lo = a;
+        hi = b;
+    } else {
+        lo = int16_t(std::min(a, b) - 1);
+        hi = int16_t(std::max(a, b) + 1);
+    }
+}
+
+Area frame_extent(const Area& a) {
+    Area e{};
+    frame_span(a.x1, a.x2, e.x1, e.x2);
+    frame_span(a.y1, a.y2, e.y1, e.y2);
+    return e;
+}
+
+}  // namespace
+
+Area cover(const Area& first, const Area& second) {
+    const Area a = frame_extent(first), b = frame_extent(second);
     return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
 Area cover_buttons(const ButtonList& buttons, const Area& box) {
-    Area all = box;
+    Area all = cover(box, box);
     for (int8_t i = 0; i < buttons.count; ++i) {
         const buttontype& b = buttons.table[i];
         all = cover(all, {b.x1, b.y1, b.x2, b.y2});

@@ -42,7 +42,7 @@ void draw_buttons(const ButtonList& buttons);
 struct Area {
     int16_t x1, y1, x2, y2;
 };
-// The smallest rectangle holding both.
+// The smallest rectangle holding both, and the frames drawn on them.
 Area cover(const Area& a, const Area& b);
 // The box and every laid-out button. With a font of one or two pixels the
 // buttons reach past the box's edges, and the save-under must hold them too.

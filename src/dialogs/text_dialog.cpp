@@ -129,10 +129,11 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     dialog_box::lay_out_buttons(buttons, boxy2);
     Field field;
     int16_t w = int16_t((boxx2 - boxx1) - 2 * f);
-    w = int16_t(w - w % f);
+    // A font of no width has no cells to round to, and room for none.
+    if (f != 0) w = int16_t(w - w % f);
     field.textx1 = int16_t(160 - w / 2);
     const int16_t textx2 = int16_t(field.textx1 + w);
-    field.displaywidth = int16_t(w < 0 ? 0 : w / f);  // a 1-pixel font can leave w at -1
+    field.displaywidth = int16_t(w < 0 || f == 0 ? 0 : w / f);  // a 1-pixel font can leave w at -1
     const int16_t bottom = has_buttons ? buttons.table[0].y1 : boxy2;
     field.texty = int16_t(bottom - 1.5 * g);
     const int16_t textx1 = field.textx1, texty = field.texty;

@@ -17,8 +17,10 @@ constexpr uint8_t black = 0, white = 15, dark_grey = 18, middle_grey = 20, light
 struct Number {
     int16_t val, min, max;
     int16_t nx1, ny1, nx2, ny2;
+    void (*shown)(int16_t) = nullptr;
 
     void show() const {
+        if (shown) shown(val);
         char text[8];
         std::snprintf(text, sizeof text, "%d", int(val));
         drawtext(nx1, ny1, text, white, COPY_MODE);
@@ -42,6 +44,11 @@ struct Number {
 }  // namespace
 
 void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
+    adjust_value(title, value, min, max, nullptr);
+}
+
+void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max,
+                  void (*shown)(int16_t)) {
     const int16_t f = xfontsize, g = yfontsize;
     const int16_t textwidth = int16_t(f * dialog_box::text_length(title));
     int16_t mdx = 0, mdy = 0;
@@ -51,6 +58,7 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
     const int16_t by1 = int16_t(ty - 2), by2 = int16_t(by1 + 4 * g);
     Number number;
     number.val = *value;
+    number.shown = shown;
     number.nx1 = int16_t((bx1 + bx2) / 2 - 2 * f);
     number.nx2 = int16_t(number.nx1 + 4 * f);
     number.ny1 = int16_t(ty + g + 4);
@@ -137,5 +145,6 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
     }
 
     dialog_box::restore_under(saved.x1, saved.y1, saved.x2, saved.y2, underbox);
+    if (shown) shown(*value);
     showmouse(1);
 }

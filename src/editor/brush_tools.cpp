@@ -4,17 +4,51 @@
 #include "device/device.h"
 #include "editor/editor.h"
 #include "editor/tool_support.h"
+#include "editor/wrap_drawing.h"
 #include "graphics/graphics.h"
+#include "graphics/line_walk.h"
 
 namespace {
 
 // The airbrush's own mouse-to-pattern mapping: it always steps over one frame
-// pixel, grid lines or not.
+// pixel, grid lines or not. With Wrap Drawing the pointer may stand left of or
+// above the grid, in the cells before the first; on the background a screen
+// pixel is a pattern pixel.
+int16_t spray_cell(int16_t from_frame) {
+    if (wrap_drawing && from_frame < 0) return static_cast<int16_t>((from_frame + 1) / scale - 1);
+    return static_cast<int16_t>(from_frame / scale);
+}
 int16_t spray_column() {
-    return static_cast<int16_t>(static_cast<int16_t>(mousex() - gridx - 1) / scale);
+    if (stroke_on_background()) return static_cast<int16_t>(mousex() - pattern_x);
+    return spray_cell(static_cast<int16_t>(mousex() - gridx - 1));
 }
 int16_t spray_row() {
-    return static_cast<int16_t>(static_cast<int16_t>(mousey() - gridy - 1) / scale);
+    if (stroke_on_background()) return static_cast<int16_t>(mousey() - pattern_y);
+    return spray_cell(static_cast<int16_t>(mousey() - gridy - 1));
+}
+
+// With Wrap Drawing the pointer roams free and the strokes run on past the
+// edges.
+void paint_wrapped() {
+    int16_t oldx, oldy;
+    pointer_in_pattern(oldx, oldy);
+    const uint8_t c = tool_colour_or_erase();
+    while (buttonpressed()) {
+        int16_t x, y;
+        pointer_in_pattern(x, y);
+        if (x == oldx && y == oldy) continue;
+        showmouse(0);
+        // The line primitive's pixels, each taken across the edges.
+        walk_line(oldx, oldy, x, y, [c](int16_t px, int16_t py) {
+            wrap_into_pattern(px, py);
+            set_pattern_pixel(px, py, c);
+            fill_cell_box(px, py, c);
+        });
+        oldx = x;
+        oldy = y;
+        update_pattern();
+        showmouse(1);
+    }
 }
 
 void spray_burst(uint8_t c) {
@@ -53,6 +87,10 @@ void handle_airbrush() {
 }
 
 void handle_paintbrush() {
+    if (wrap_drawing) {
+        paint_wrapped();
+        return;
+    }
     int16_t mx, my;
     readmousepos(&mx, &my);
     int16_t oldmx = mx, oldmy = my;

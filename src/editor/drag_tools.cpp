@@ -3,6 +3,8 @@
 #include "device/device.h"
 #include "editor/editor.h"
 #include "editor/tool_support.h"
+#include "editor/wrap_drawing.h"
+#include "editor/wrapped_shapes.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -40,7 +42,51 @@ int16_t max3(int16_t a, int16_t b, int16_t c) {
     return m > c ? m : c;
 }
 
-void drag_shape(int16_t px, int16_t py, uint8_t c, ShapeDrawer band, ShapeDrawer finish) {
+// With Wrap Drawing the pointer roams free and the end point follows its
+// motion past the edges; the band covers the same pixels as the shape, so
+// the shape in copy mode replaces it.
+void drag_wrapped_shape(int16_t px, int16_t py, uint8_t c, shape_kind kind) {
+    const uint8_t r = band_colour(c);
+    int16_t ox, oy;
+    pointer_in_pattern(ox, oy);
+    Corners k{px, py, px, py};
+    auto draw = [&k, kind](uint8_t colour, int8_t mode) {
+        draw_wrapped_shape(kind, k.x1, k.y1, k.x2, k.y2, colour, mode);
+    };
+
+    showmouse(0);
+    draw(r, 1);
+    showmouse(1);
+
+    while (buttonpressed()) {
+        int16_t nx, ny;
+        pointer_in_pattern(nx, ny);
+        nx = int16_t(px + nx - ox);
+        ny = int16_t(py + ny - oy);
+        if (nx == k.x2 && ny == k.y2) continue;
+        showmouse(0);
+        draw(r, 1);
+        k.x2 = nx;
+        k.y2 = ny;
+        draw(r, 1);
+        update_pattern();
+        update_grid();
+        showmouse(1);
+    }
+
+    showmouse(0);
+    draw(c, 0);
+    update_grid();
+    update_pattern();
+    showmouse(1);
+}
+
+void drag_shape(int16_t px, int16_t py, uint8_t c, ShapeDrawer band, ShapeDrawer finish,
+                shape_kind kind) {
+    if (wrap_drawing) {
+        drag_wrapped_shape(px, py, c, kind);
+        return;
+    }
     const uint8_t r = band_colour(c);
     confine_mouse_to_grid();
     Corners k{px, py, px, py};
@@ -75,11 +121,15 @@ void drag_shape(int16_t px, int16_t py, uint8_t c, ShapeDrawer band, ShapeDrawer
 
 }  // namespace
 
-void handle_line(int16_t px, int16_t py) { drag_shape(px, py, tool_colour_or_erase(), line_band, line_final); }
+void handle_line(int16_t px, int16_t py) {
+    drag_shape(px, py, tool_colour_or_erase(), line_band, line_final, shape_kind::line);
+}
 
 // The boxes always draw in the current colour, whichever button is held.
-void handle_box(int16_t px, int16_t py) { drag_shape(px, py, colour, full_box_band, full_box_final); }
+void handle_box(int16_t px, int16_t py) {
+    drag_shape(px, py, colour, full_box_band, full_box_final, shape_kind::full_box);
+}
 
 void handle_empty_box(int16_t px, int16_t py) {
-    drag_shape(px, py, colour, empty_box_band, empty_box_final);
+    drag_shape(px, py, colour, empty_box_band, empty_box_final, shape_kind::empty_box);
 }

@@ -11,6 +11,9 @@ namespace mosak {
 // The editor's entry: runs on whatever host is attached to the PC. Returns the
 // exit status: 0, or 1 when the font could not be loaded.
 int main();
+// As main(), and once the screen is drawn loads `picture` as "Load" would,
+// with "Yes" for the answer to the resize question.
+int main(const char* picture);
 }  // namespace mosak
 
 // Folders searched after the current one for "MOSAK.MNU" and "6X6.BLF".
@@ -20,6 +23,8 @@ void set_data_directories(const std::vector<std::string>& dirs);
 std::string find_data_file(const char* name);
 
 void handle_keypress();
+// -1 when the last key asked for undo, 1 for redo, else 0; asking clears it.
+int8_t take_history_request();
 
 // Grid view, tiled background, palette strip
 int16_t on_palette(int16_t x, int16_t y);
@@ -54,11 +59,14 @@ void handle_paintbrush();
 void handle_replacement();
 void handle_highlighting(int16_t mx, int16_t my);
 void handle_envelopment();
+void handle_shade(int16_t px, int16_t py);
 
 // Menu commands, pattern files, grid resizing
 void handle_option(int16_t mop, int16_t copt);
 void clear_screen();
 void load_picture();
+void load_picture_file(const char* name);  // "Load" of `name`, resizing without a question
+void open_start_picture();                  // the picture main(picture) was given, if any
 void save_picture(char* filename);
 void resize_grid();
 void optimize_grid();

@@ -22,17 +22,16 @@ long size_answer(const char* question) {
 
 bool in_range(long v) { return v >= smallest_size && v <= largest_size; }
 
-// Erases the lines and frame of the current geometry; grid colour 8 from now on.
+// Erases the lines and frame of the current geometry.
 void erase_old_grid() {
+    const int16_t kept = gridcolour;
     gridcolour = 0;
     draw_grid();
-    gridcolour = 8;
+    gridcolour = kept;
 }
 
-}  // namespace
-
-void take_grid_size(int16_t xsize, int16_t ysize) {
-    erase_old_grid();
+// Takes the new size and scale, clears the new cells and draws the new grid.
+void lay_out_size(int16_t xsize, int16_t ysize) {
     xgridsize = xsize;
     ygridsize = ysize;
     apply_scale_rule();
@@ -40,6 +39,16 @@ void take_grid_size(int16_t xsize, int16_t ysize) {
         int16_t(gridy + ygridsize * scale - 2), 0, 0);
     draw_grid();
     update_grid();
+}
+
+}  // namespace
+
+void take_grid_size(int16_t xsize, int16_t ysize) { change_grid_size(xsize, ysize, 8); }
+
+void change_grid_size(int16_t xsize, int16_t ysize, int16_t grid_colour) {
+    erase_old_grid();
+    gridcolour = grid_colour;
+    lay_out_size(xsize, ysize);
 }
 
 void resize_grid() {
@@ -72,6 +81,7 @@ void optimize_grid() {
     // Nothing to fit: the size stays, and so does everything on the screen.
     if (any) {
         erase_old_grid();
+        gridcolour = 8;
         xgridsize = int16_t(x2 - x1 + 1);
         ygridsize = int16_t(y2 - y1 + 1);
         apply_scale_rule();

@@ -1,12 +1,16 @@
-// The keys the main loop acts on: Escape, Tab (eyedropper) and the arrows
-// (colour selection).
+// The keys the main loop acts on: Escape, Tab (eyedropper), the arrows
+// (colour selection), Ctrl+Z and Ctrl+Y (undo and redo), and a letter for
+// each tool.
 #include "device/device.h"
 #include "editor/colour_selection.h"
 #include "editor/editor.h"
+#include "editor/tool_keys.h"
 #include "graphics/graphics.h"
 
 namespace {
 
+constexpr uint8_t key_ctrl_y = 25;
+constexpr uint8_t key_ctrl_z = 26;
 constexpr uint8_t key_tab = 9;
 constexpr uint8_t key_escape = 27;
 constexpr uint8_t key_extended = 0;
@@ -14,6 +18,9 @@ constexpr uint8_t scan_up = 72;
 constexpr uint8_t scan_left = 75;
 constexpr uint8_t scan_right = 77;
 constexpr uint8_t scan_down = 80;
+
+// Undo and redo wait for the main loop, which closes an open menu first.
+int8_t history_request = 0;
 
 void pick_colour_under_pointer() {
     int16_t x = mousex();
@@ -46,10 +53,19 @@ void step_colour() {
 }  // namespace
 
 void handle_keypress() {
-    switch (getch()) {
+    const uint8_t key = getch();
+    switch (key) {
         case key_escape: done = 1; break;
         case key_tab: pick_colour_under_pointer(); break;
         case key_extended: step_colour(); break;
-        default: break;
+        case key_ctrl_z: history_request = -1; break;
+        case key_ctrl_y: history_request = 1; break;
+        default: select_tool_by_key(key); break;
     }
+}
+
+int8_t take_history_request() {
+    const int8_t request = history_request;
+    history_request = 0;
+    return request;
 }

@@ -26,8 +26,6 @@ const char* text_of(int16_t m, int16_t n) { return reinterpret_cast<const char*>
 }  // namespace
 
 void drawmenus(int16_t nummenus) {
-    // No menus: nothing to frame, and the clamped edges would leave marks.
-    if (nummenus <= 0) return;
     const int16_t h = bar_height();
     const int16_t half = half_cell();
     int16_t x = 3;

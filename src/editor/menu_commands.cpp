@@ -3,7 +3,10 @@
 
 #include "device/device.h"
 #include "dialogs/dialogs.h"
+#include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/history.h"
+#include "editor/palette_commands.h"
 #include "editor/pattern_files.h"
 #include "graphics/graphics.h"
 
@@ -18,6 +21,7 @@ void new_pattern() {
     clear_screen();
     showmouse(1);
     picname[0] = '\0';
+    mark_saved();  // a fresh start: nothing of it to lose
 }
 
 void toggle_grid() {
@@ -59,6 +63,7 @@ void load_palette() {
     std::strcpy(palname, fits ? typed : "");
     showmouse(1);
     if (c != 0) return;
+    if (fits && load_text_palette(palname)) return;
     if (fits && palette.load(palname) != 0) {
         palette.apply();
     } else {
@@ -69,19 +74,11 @@ void load_palette() {
 }
 
 void save_as() {
-    int8_t c = 0;
     showmouse(0);
-    const bool named = take_picture_name(
-        taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27));
-    if (!named && c == 0) report_unsavable();
+    const bool named = ask_picture_name();
     showmouse(1);
-    if (picname[0] != '\0' && c == 0) save_picture(picname);
+    if (named) save_picture(picname);
 }
-
-struct command {
-    const char* name;
-    void (*action)();
-};
 
 // Compared in this order; the first name equal to the entry acts.
 const command commands[] = {
@@ -110,14 +107,18 @@ const command commands[] = {
 
 }  // namespace
 
-void handle_option(int16_t mop, int16_t copt) {
-    const char* text = reinterpret_cast<const char*>(menu[mop][copt]);
+bool run_command(const char* text) {
     for (const command& entry : commands) {
         if (std::strcmp(text, entry.name) == 0) {
             entry.action();
-            return;
+            return true;
         }
     }
+    return run_added_command(text);
+}
+
+void handle_option(int16_t mop, int16_t copt) {
+    run_command(reinterpret_cast<const char*>(menu[mop][copt]));
 }
 
 void clear_screen() {

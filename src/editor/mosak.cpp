@@ -7,6 +7,10 @@
 #include "editor/colour_selection.h"
 #include "editor/data_files.h"
 #include "editor/editor.h"
+#include "editor/history.h"
+#include "editor/recovery.h"
+#include "editor/window_title.h"
+#include "editor/wrap_drawing.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
 
@@ -81,18 +85,38 @@ int mosak::main() {
         draw_palette();
         showmouse(1);
         measure_menu_bar();
+        forget_history();
+        follow_pattern_in_title();
+        // The picture asked for first: taking back the unsaved one then
+        // replaces it on the screen, never on the disk.
+        open_start_picture();
+        offer_recovered_pattern();
 
         while (done == 0) {
             const int16_t mx = mousex();
             const int16_t my = mousey();
-            if (kbhit() != 0) handle_keypress();
-            if (buttonpressed() != 0) {
+            if (kbhit() != 0) {
+                handle_keypress();
+                if (const int8_t request = take_history_request(); request != 0) {
+                    if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);
+                    if (request < 0)
+                        undo_step();
+                    else
+                        redo_step();
+                }
+            }
+            const bool pressed = buttonpressed() != 0;
+            if (!pressed) end_step();  // a stroke on the grid is one step, press to release
+            if (pressed) {
                 if (menu_open != -1 &&
                     on_open_menu(mx, my, menux, menuy, undermenu[0], undermenu[1]) != 0) {
                     const int16_t copt = current_option(my, menuy, menulength[menu_open]);
                     const int16_t mop = menu_open;
                     close_menu(undermenu, menux, menuy, &menu_open);
+                    begin_step();
                     handle_option(mop, copt);
+                    end_step();
+                    name_window();
                     wait_for_release();
                 } else {
                     cm = current_menu(mx, my, nummenus);
@@ -101,13 +125,21 @@ int mosak::main() {
                         const int16_t px = picx(mx);
                         const int16_t py = picy(my);
                         if (px != -1 && py != -1) {
-                            handle_drawing(px, py);
-                            // A held button draws once per cell entered.
-                            while (buttonpressed() != 0 && picx(mousex()) == px &&
-                                   picy(mousey()) == py && !quit_requested()) {
+                            if (!step_is_open()) begin_step();
+                            if (wrap_drawing) {
+                                draw_wrapped_stroke(stroke_frame::grid);
+                            } else {
+                                handle_drawing(px, py);
+                                // A held button draws once per cell entered.
+                                while (buttonpressed() != 0 && picx(mousex()) == px &&
+                                       picy(mousey()) == py && !quit_requested()) {
+                                }
                             }
                         } else if (on_palette(mx, my) != 0) {
                             select_strip_colour(mx, my);
+                        } else if (wrap_drawing && on_tiled_background(mx, my)) {
+                            if (!step_is_open()) begin_step();
+                            draw_wrapped_stroke(stroke_frame::background);
                         }
                     } else if (cm != menu_open) {
                         if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);
@@ -121,6 +153,8 @@ int mosak::main() {
             }
             if (quit_requested()) done = 1;  // the window was closed: as "Exit"
         }
+        end_step();
+        keep_unsaved_pattern();
 
         showmouse(0);
         initscrn(int8_t(smode));

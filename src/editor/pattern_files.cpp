@@ -7,8 +7,10 @@
 
 #include "device/device.h"
 #include "dialogs/dialogs.h"
+#include "editor/daily_tools.h"
 #include "editor/editor.h"
 #include "editor/grid_resize.h"
+#include "editor/history.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
 
@@ -19,9 +21,10 @@ constexpr uint16_t out_of_memory_tone = 100;
 
 void tell(const char* message) { choose(message, 1, "Okay", 13); }
 
-void offer_resize(int16_t xsize, int16_t ysize) {
+// `ask` false: as if "Yes" were the answer.
+void offer_resize(int16_t xsize, int16_t ysize, bool ask) {
     if (xsize <= xgridsize && ysize <= ygridsize) return;
-    if (choose("Resize grid to fit picture?", 2, "Yes", 13, "No", 27) != 0) return;
+    if (ask && choose("Resize grid to fit picture?", 2, "Yes", 13, "No", 27) != 0) return;
     if (xsize >= 1 && xsize <= 100 && ysize >= 1 && ysize <= 100) {
         take_grid_size(xsize, ysize);
     } else {
@@ -29,18 +32,9 @@ void offer_resize(int16_t xsize, int16_t ysize) {
     }
 }
 
-void show_loaded(const uint8_t* picture) {
-    cls();
-    drawmenus(nummenus);
-    draw_grid();
-    draw_palette();
-    put(pattern_x, pattern_y, picture, 0);
-    update_grid();
-}
-
 // Reads the open file into a fresh picture and shows it. A file that ends
 // early changes nothing: its sizes or pixels would be made up.
-void load_from(FILE* fin) {
+void load_from(FILE* fin, bool ask) {
     const int xbyte = std::fgetc(fin);
     const int ybyte = xbyte == EOF ? EOF : std::fgetc(fin);
     if (ybyte == EOF) {
@@ -57,8 +51,8 @@ void load_from(FILE* fin) {
     if (std::fread(picture + 2, 1, size_t(pixels), fin) != size_t(pixels)) {
         tell(std::ferror(fin) ? "Unable to open file." : "File is incomplete.");
     } else {
-        offer_resize(xsize, ysize);
-        show_loaded(picture);
+        show_picture(picture, ask);
+        mark_saved();
     }
     platform::release(picture);
 }
@@ -85,7 +79,10 @@ void write_bounds(const bounds& b) {
     uint8_t* picture = static_cast<uint8_t*>(platform::allocate(size_t(arraysize)));
     if (picture) {
         get(b.x1, b.y1, b.x2, b.y2, picture);
-        if (!savepic(picture, arraysize, picname)) report_unsavable();
+        if (savepic(picture, arraysize, picname))
+            mark_saved();
+        else
+            report_unsavable();
     } else {
         // No memory even for the copy: the tone is the only warning left.
         sound(out_of_memory_tone);
@@ -95,7 +92,27 @@ void write_bounds(const bounds& b) {
     platform::release(picture);
 }
 
+// The file named by `picname`, when `named`; pointer hidden.
+void load_named(bool named, bool ask) {
+    FILE* fin = named ? std::fopen(picname, "rb") : nullptr;
+    if (fin) {
+        load_from(fin, ask);
+        std::fclose(fin);
+    } else {
+        tell("Unable to open file.");
+    }
+}
+
 }  // namespace
+
+void show_loaded_picture(const uint8_t* picture) {
+    cls();
+    drawmenus(nummenus);
+    draw_grid();
+    draw_palette();
+    put(pattern_x, pattern_y, picture, 0);
+    update_grid();
+}
 
 bool take_picture_name(const char* typed) {
     if (std::strlen(typed) > picname_limit) {
@@ -108,20 +125,31 @@ bool take_picture_name(const char* typed) {
 
 void report_unsavable() { tell("Unable to save file."); }
 
+bool ask_picture_name() {
+    int8_t c = 0;
+    const bool named = take_picture_name(
+        taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27));
+    if (!named && c == 0) report_unsavable();
+    return c == 0 && picname[0] != '\0';
+}
+
+void show_picture(const uint8_t* picture, bool ask) {
+    offer_resize(int16_t(picture[0]), int16_t(picture[1]), ask);
+    show_loaded_picture(picture);
+}
+
 void load_picture() {
     int8_t c = 0;
     showmouse(0);
     const bool named = take_picture_name(
         taketext("What picture do you want to load?", &c, 2, "Okay", 13, "Cancel", 27));
-    if (c == 0) {
-        FILE* fin = named ? std::fopen(picname, "rb") : nullptr;
-        if (fin) {
-            load_from(fin);
-            std::fclose(fin);
-        } else {
-            tell("Unable to open file.");
-        }
-    }
+    if (c == 0) load_named(named, true);
+    showmouse(1);
+}
+
+void load_picture_file(const char* name) {
+    showmouse(0);
+    load_named(take_picture_name(name), false);
     showmouse(1);
 }
 
@@ -150,5 +178,15 @@ void save_picture(char* filename) {
     const bounds b = non_zero_bounds();
     // An all-0 pattern has nothing to store; an old file keeps its contents.
     if (b.x1 <= b.x2 && b.y1 <= b.y2) write_bounds(b);
+    showmouse(1);
+}
+
+// The whole pattern at its size, colour-0 margins and all, so that a tile
+// with colour-0 edges loads back as the same tile.
+void save_whole_as() {
+    showmouse(0);
+    if (ask_picture_name())
+        write_bounds({pattern_x, pattern_y, int16_t(pattern_x - 1 + xgridsize),
+                      int16_t(pattern_y - 1 + ygridsize)});
     showmouse(1);
 }

@@ -3,11 +3,18 @@
 #include "device/device.h"
 #include "editor/editor.h"
 #include "editor/tool_support.h"
+#include "editor/wrap_drawing.h"
 #include "graphics/graphics.h"
 
 namespace {
 
 uint8_t sample_under_mouse() {
+    if (wrap_drawing) {  // the pointer may be past an edge, or on the background
+        int16_t x, y;
+        pointer_in_pattern(x, y);
+        wrap_into_pattern(x, y);
+        return pattern_pixel(x, y);
+    }
     const int16_t x = picx(mousex());
     const int16_t y = picy(mousey());
     return pattern_pixel(x, y);

@@ -12,6 +12,8 @@ int8_t highlight_direction;
 drawmodetype drawmode;
 int16_t airbrush_rate, airbrush_range;
 palettetype palette;
+bool wrap_drawing;
+int16_t shade_first, shade_last;
 
 void reset_editor_state() {
     gridx = 5;
@@ -33,6 +35,9 @@ void reset_editor_state() {
     airbrush_rate = 10;
     airbrush_range = 10;
     palette = palettetype{};
+    wrap_drawing = false;
+    shade_first = 16;  // the grey ramp of the start-up palette
+    shade_last = 31;
 }
 
 namespace {

@@ -20,6 +20,8 @@ enum drawmodetype : int16_t {
     REPLACE = 10,
     HIGHLIGHT = 11,
     ENVELOP = 12,
+    WRAP_SPILL = 13,  // tools added beside the first ones
+    SHADE = 14,
 };
 
 constexpr int16_t pattern_x = 220;  // the pattern area's top-left corner
@@ -45,6 +47,9 @@ extern drawmodetype drawmode;
 extern int16_t airbrush_rate;
 extern int16_t airbrush_range;
 extern palettetype palette;
+// Wrap Drawing (off at start) and the Shade tool's range of indices.
+extern bool wrap_drawing;
+extern int16_t shade_first, shade_last;
 
 // Puts every global back to its start-up value (a new run of the editor).
 void reset_editor_state();

@@ -1,6 +1,7 @@
 // Hands a click on the grid to the tool that drawmode selects.
 #include "device/device.h"
 #include "editor/editor.h"
+#include "editor/tile_tools.h"
 
 void handle_drawing(int16_t px, int16_t py) {
     switch (drawmode) {
@@ -14,6 +15,8 @@ void handle_drawing(int16_t px, int16_t py) {
         case REPLACE: handle_replacement(); break;
         case HIGHLIGHT: handle_highlighting(px, py); break;
         case ENVELOP: handle_envelopment(); break;
+        case WRAP_SPILL: handle_wrap_spill(px, py); break;
+        case SHADE: handle_shade(px, py); break;
         default: break;  // the circles and dither have no tool
     }
     showmouse(1);

@@ -1,6 +1,7 @@
 // The bitmap font: the glyph table, the bit-packed font file and its
 // bit reader and writer.
 #include <cstdio>
+#include <vector>
 
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
@@ -21,21 +22,15 @@ int8_t bitsleft = 0;
 
 constexpr int32_t largest_glyph = 32767;  // glyph byte counts are 16-bit
 
-long file_length(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-    long length = std::ftell(f);
-    if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
-    return length;
-}
+// A size pair the font layer cannot hold (glyph byte counts are 16-bit) is
+// refused before anything changes. A size of 0 is a font of empty glyphs.
+bool font_sizes_usable(uint8_t w, uint8_t h) { return int32_t(w) * h + 2 <= largest_glyph; }
 
-// A file whose sizes describe no glyph, or that stops before its bitmap
-// ends, would load as garbage: it is refused before anything changes.
-bool font_file_usable(uint8_t w, uint8_t h, long length) {
-    if (w == 0 || h == 0) return false;
-    int32_t glyph_bytes = int32_t(w) * h + 2;
-    if (glyph_bytes > largest_glyph) return false;
-    long needed = 2 + 32L * w * h;
-    return length >= needed;
+// The whole bitmap, read before anything changes: a file (or pipe) that
+// stops short would load as garbage, and is refused instead.
+bool read_bitmap(FILE* f, uint8_t w, uint8_t h, std::vector<uint8_t>& bitmap) {
+    bitmap.resize(size_t(32) * w * h);
+    return std::fread(bitmap.data(), 1, bitmap.size(), f) == bitmap.size();
 }
 
 }  // namespace
@@ -83,13 +78,18 @@ int8_t load_font(const char* name) {
     FILE* fin = std::fopen(name, "rb");
     if (!fin) return 0;
 
-    long length = file_length(fin);
-    uint8_t w = uint8_t(std::fgetc(fin));
-    uint8_t h = uint8_t(std::fgetc(fin));
-    if (!font_file_usable(w, h, length)) {
-        std::fclose(fin);
-        return 0;
-    }
+    const int first = std::fgetc(fin);
+    const int second = std::fgetc(fin);
+    const uint8_t w = uint8_t(first), h = uint8_t(second);
+    std::vector<uint8_t> bitmap;
+    const bool usable = first != EOF && second != EOF && font_sizes_usable(w, h) &&
+                        read_bitmap(fin, w, h, bitmap);
+    std::fclose(fin);
+    if (!usable) return 0;
+    // The bits then come through readbit as from the file itself.
+    FILE* bits = bitmap.empty() ? nullptr : fmemopen(bitmap.data(), bitmap.size(), "rb");
+    if (!bitmap.empty() && !bits) return 0;
+
     xfontsize = w;
     yfontsize = h;
     unload_font();
@@ -110,10 +110,10 @@ int8_t load_font(const char* name) {
             uint8_t* glyph = font[n];
             glyph[0] = xfontsize;
             glyph[1] = yfontsize;
-            for (int16_t i = 0; i < pixels; ++i) glyph[2 + i] = uint8_t(readbit(fin));
+            for (int16_t i = 0; i < pixels; ++i) glyph[2 + i] = uint8_t(readbit(bits));
         }
     }
-    std::fclose(fin);
+    if (bits) std::fclose(bits);
     return failed ? 0 : 1;
 }
 

@@ -30,8 +30,8 @@ void erase(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t xoffset, int1
            const uint8_t* pic);
 int8_t touching(int16_t x1, int16_t y1, const uint8_t* pic1, int16_t x2, int16_t y2,
                 const uint8_t* pic2, int8_t mode);
-// Both report whether the file was fully written / read. savepic never leaves
-// a half-written file in place of an existing one.
+// Both report whether the file was fully written / read. savepic changes only
+// a file's contents, and one it could not write keeps its old contents.
 bool savepic(const uint8_t* image, int32_t arraysize, const char* filename);
 bool loadpic(uint8_t* image, int32_t arraysize, const char* filename);
 

@@ -51,6 +51,8 @@ void EmulatedPC::power_on() {
     ticks_base_us_ = host_now_us();
 
     keys_.clear();
+    dos_scan_pending_ = false;
+    beep_until_us_ = 0;
     shift_flags_ = 0;
     typematic_rate_ = typematic_delay_ = 0;
     port60_ = 0;
@@ -162,11 +164,13 @@ uint8_t EmulatedPC::in(uint16_t port) {
 
 // --- timer -----------------------------------------------------------------
 
-uint16_t EmulatedPC::tick_count_without_pump() {
-    uint64_t elapsed_us = host_now_us() - ticks_base_us_;
+uint16_t EmulatedPC::ticks_at(uint64_t us) const {
+    uint64_t elapsed_us = us - ticks_base_us_;
     uint64_t ticks = elapsed_us * pit_clock_hz / (uint64_t(timer_divisor()) * 1000000u);
     return uint16_t(ticks_base_ + ticks);
 }
+
+uint16_t EmulatedPC::tick_count_without_pump() { return ticks_at(host_now_us()); }
 
 uint16_t EmulatedPC::tick_count() {
     poll();
@@ -186,14 +190,19 @@ void EmulatedPC::set_divisor(uint32_t divisor) {
 void EmulatedPC::speaker_on(uint16_t hz) {
     speaker_on_ = true;
     speaker_hz_ = hz;
+    beep_until_us_ = 0;  // the program's own tone takes over
     if (host_) host_->tone(hz);
 }
 
 void EmulatedPC::speaker_off() {
     speaker_on_ = false;
+    beep_until_us_ = 0;
     if (host_) host_->silence();
 }
 
-void EmulatedPC::host_quit() { quit_requested_ = true; }
+void EmulatedPC::host_quit() {
+    note({HostInput::Quit});
+    quit_requested_ = true;
+}
 
 }  // namespace platform

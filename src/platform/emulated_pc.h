@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_input.h"
 
 namespace platform {
 
@@ -66,14 +67,21 @@ public:
     // the next tick.
     uint16_t tick_count();
     uint8_t pit_control() const { return pit_control_; }  // last byte written to 43h
+    // The tick count at host time `us` (not before the last change of rate).
+    uint16_t ticks_at(uint64_t us) const;
 
     // --- keyboard (DOS 21h, BIOS 16h, interrupt 9, port 60h) ----------------
+    // The BIOS buffer holds this many keystrokes (an extended key is one);
+    // a key beyond them is dropped with a beep.
+    static constexpr size_t keystrokes_held = 15;
     bool key_waiting();     // pumps the host (may sleep when the program waits)
     // Waits in the host until a key arrives. Once the user has closed the
     // window (or with no host at all) an empty buffer gives 27, Escape, so a
     // wait for a key can never hang a program that is meant to end.
     uint8_t read_key();
-    size_t keys_buffered() const { return keys_.size(); }
+    size_t keys_buffered() const;  // codes still to read: an extended key counts 2
+    bool keyboard_buffer_full() const { return keys_.size() >= keystrokes_held; }
+    bool keyboard_beeping() const { return beep_until_us_ != 0; }
     uint8_t shift_flags() const { return shift_flags_; }
     void set_typematic(uint8_t rate, uint8_t delay);
     uint8_t typematic_rate() const { return typematic_rate_; }
@@ -103,11 +111,26 @@ public:
     int16_t mouse_x_max() const { return x_max_; }
     int16_t mouse_y_min() const { return y_min_; }
     int16_t mouse_y_max() const { return y_max_; }
+    // What a host's pointer should do by the program's use of the driver.
+    // While the program reads the motion counters with the pointer hidden,
+    // the mouse's own motion counts (host_mouse_motion), not a position
+    // that stops at the edge of a window.
+    static constexpr uint64_t motion_read_polls = 64;  // polls a read counts as recent
+    bool mouse_motion_wanted() const;
+    bool mouse_confined() const;  // the range is narrower than the screen
+    // Bumped whenever the program moves the position itself (setmousepos, a
+    // range that clamps it): a host puts its own pointer there too.
+    uint64_t mouse_placements() const { return mouse_placements_; }
 
     // --- speaker ----------------------------------------------------------
     void speaker_on(uint16_t hz);
     void speaker_off();
     bool speaker_playing() const { return speaker_on_; }
+
+    // --- the window around the screen (no part of the machine) -------------
+    void name_window(const char* title) {
+        if (host_) host_->set_title(title);
+    }
     uint16_t speaker_frequency() const { return speaker_hz_; }
 
     // --- what hosts feed in -----------------------------------------------
@@ -125,8 +148,13 @@ public:
     // rows (odd halves carried over to the next motion).
     void host_mouse_motion(int16_t dx, int16_t dy);
     void host_mouse_buttons(uint8_t buttons);
+    // The host has put its pointer at the driver's position: motion counts
+    // from there.
+    void host_mouse_placed();
     void host_quit();                        // the user closed the window
     bool quit_requested() const { return quit_requested_; }
+    // Sees every input a host hands over, before the PC acts on it.
+    std::function<void(const HostInput&)> input_observer;
 
     // --- idle --------------------------------------------------------------
     // Every poll pumps the host. Once polls in a row have found nothing new
@@ -148,7 +176,11 @@ private:
     uint16_t tick_count_without_pump();
     void set_divisor(uint32_t divisor);
     void clamp_mouse();
-    void put_key(uint8_t code);
+    void put_keystroke(uint8_t code, uint8_t scan);
+    void end_beep_when_due();
+    void note(const HostInput& input) {
+        if (input_observer) input_observer(input);
+    }
 
     Host* host_ = nullptr;
     uint64_t last_now_us_ = 0;    // time stands still without a host
@@ -170,7 +202,15 @@ private:
     uint64_t ticks_base_ = 0;     // ticks counted before the last divisor change
     uint64_t ticks_base_us_ = 0;  // host time of the last divisor change
 
-    std::deque<uint8_t> keys_;
+    // Character and scan code, as the BIOS keeps them; a character of 0
+    // makes DOS give 0 and keep the scan code for the next read.
+    struct Keystroke {
+        uint8_t code, scan;
+    };
+    std::deque<Keystroke> keys_;
+    bool dos_scan_pending_ = false;
+    uint8_t dos_scan_ = 0;
+    uint64_t beep_until_us_ = 0;
     uint8_t shift_flags_ = 0;
     uint8_t typematic_rate_ = 0, typematic_delay_ = 0;
     uint8_t port60_ = 0;
@@ -184,6 +224,9 @@ private:
     uint64_t mouse_status_reads_ = 0;
     int32_t host_x_ = 320, host_y_ = 100;  // the host pointer, unclamped
     int32_t motion_y_carry_ = 0;
+    uint64_t mouse_placements_ = 0;
+    uint64_t polls_ = 0;
+    uint64_t motion_read_at_poll_ = 0;  // 0: never read
 
     // What the last poll left behind; polls that change none of it are quiet.
     struct Observed {

@@ -16,15 +16,18 @@ bool EmulatedPC::Observed::operator==(const Observed& o) const {
 }
 
 EmulatedPC::Observed EmulatedPC::observe() {
-    return Observed{keys_.size(), shift_flags_, port60_,     mouse_buttons_, mouse_x_, mouse_y_,
+    return Observed{keys_buffered(), shift_flags_, port60_,     mouse_buttons_, mouse_x_, mouse_y_,
                     mickeys_x_,   mickeys_y_,   tick_count_without_pump(),  quit_requested_};
 }
 
 void EmulatedPC::poll() {
     if (!host_) return;
+    polls_++;
     host_->pump(*this, program_waiting());
+    end_beep_when_due();
     const Observed now = observe();
-    if (now == observed_) {
+    // A sounding beep must end on time, so the host may not sleep meanwhile.
+    if (now == observed_ && !beep_until_us_) {
         if (quiet_polls_ < polls_before_waiting) quiet_polls_++;
         return;
     }

@@ -21,6 +21,15 @@ void EmulatedPC::clamp_mouse() {
     mouse_y_ = clamp16(mouse_y_, y_min_, y_max_);
 }
 
+bool EmulatedPC::mouse_motion_wanted() const {
+    return mouse_enabled_ && mouse_counter_ < 0 && motion_read_at_poll_ != 0 &&
+           polls_ - motion_read_at_poll_ <= motion_read_polls;
+}
+
+bool EmulatedPC::mouse_confined() const {
+    return x_min_ > 0 || x_max_ < full_x_max || y_min_ > 0 || y_max_ < full_y_max;
+}
+
 void EmulatedPC::mouse_reset() {
     mouse_counter_ = -1;
     mouse_enabled_ = true;
@@ -32,6 +41,7 @@ void EmulatedPC::mouse_reset() {
     mouse_y_ = (full_y_max + 1) / 2;
     mickeys_x_ = mickeys_y_ = 0;
     motion_y_carry_ = 0;
+    motion_read_at_poll_ = 0;
 }
 
 void EmulatedPC::mouse_show() {
@@ -52,23 +62,29 @@ void EmulatedPC::mouse_set_position(int16_t x, int16_t y) {
     mouse_x_ = x;
     mouse_y_ = y;
     clamp_mouse();
+    mouse_placements_++;
 }
 
 // Drivers take the two limits in either order.
 void EmulatedPC::mouse_set_x_range(int16_t min, int16_t max) {
     x_min_ = std::min(min, max);
     x_max_ = std::max(min, max);
+    const int16_t before = mouse_x_;
     clamp_mouse();
+    if (mouse_x_ != before) mouse_placements_++;
 }
 
 void EmulatedPC::mouse_set_y_range(int16_t min, int16_t max) {
     y_min_ = std::min(min, max);
     y_max_ = std::max(min, max);
+    const int16_t before = mouse_y_;
     clamp_mouse();
+    if (mouse_y_ != before) mouse_placements_++;
 }
 
 void EmulatedPC::mouse_read_motion(int16_t& dx, int16_t& dy) {
     poll();
+    motion_read_at_poll_ = polls_ ? polls_ : 1;
     dx = int16_t(mickeys_x_);
     dy = int16_t(mickeys_y_);
     mickeys_x_ = mickeys_y_ = 0;
@@ -82,6 +98,7 @@ uint8_t EmulatedPC::mouse_disable() {
 // --- host input: ignored while the driver is disabled -----------------------
 
 void EmulatedPC::host_mouse_move_to(int16_t x, int16_t y) {
+    note({HostInput::MoveTo, x, y});
     if (!mouse_enabled_) return;
     mickeys_x_ += x - host_x_;
     mickeys_y_ += 2 * (y - host_y_);
@@ -93,6 +110,7 @@ void EmulatedPC::host_mouse_move_to(int16_t x, int16_t y) {
 }
 
 void EmulatedPC::host_mouse_motion(int16_t dx, int16_t dy) {
+    note({HostInput::Motion, dx, dy});
     if (!mouse_enabled_) return;
     mickeys_x_ += dx;
     mickeys_y_ += dy;
@@ -105,7 +123,15 @@ void EmulatedPC::host_mouse_motion(int16_t dx, int16_t dy) {
     mouse_y_ = clamp16(int32_t(mouse_y_) + rows, y_min_, y_max_);
 }
 
+void EmulatedPC::host_mouse_placed() {
+    note({HostInput::Placed});
+    host_x_ = mouse_x_;
+    host_y_ = mouse_y_;
+    motion_y_carry_ = 0;
+}
+
 void EmulatedPC::host_mouse_buttons(uint8_t buttons) {
+    note({HostInput::Buttons, buttons});
     if (!mouse_enabled_) return;
     mouse_buttons_ = buttons;
 }

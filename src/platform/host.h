@@ -20,6 +20,10 @@ public:
 
     virtual void tone(uint16_t hz) = 0;
     virtual void silence() = 0;
+
+    // The title of the program's window, UTF-8. A host without a window
+    // ignores it.
+    virtual void set_title(const char* title) { (void)title; }
 };
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/frame_png.h"
 
 namespace platform {
 
@@ -82,7 +81,18 @@ void ScriptedHost::pump(EmulatedPC&, bool) {
         }
         return;
     }
-    if (is_input(steps_.front().kind)) {
+    // A typist waits while the keys typed do not show: a key meeting a full
+    // BIOS buffer is held back, for as long as a program may poll idly.
+    const Step::Kind next = steps_.front().kind;
+    if ((next == Step::Key || next == Step::Extended) && pc_.keyboard_buffer_full()) {
+        if (++polls_key_held_ > grace_polls)
+            throw ScriptExhausted("the program read no key for " + std::to_string(grace_polls) +
+                                  " polls while the keyboard buffer was full (last step " +
+                                  describe_last_step() + ")");
+        return;
+    }
+    polls_key_held_ = 0;
+    if (is_input(next)) {
         if (event_observer_) {
             const uint64_t delivered = events_delivered_, cuts = cuts_;
             run_guarded([this, delivered] { event_observer_(delivered); });
@@ -158,10 +168,6 @@ std::string ScriptedHost::describe_last_step() const {
     case Step::Quit: what = "close_window()"; break;
     }
     return std::to_string(steps_done_) + " of " + std::to_string(steps_added_) + ": " + what;
-}
-
-bool ScriptedHost::write_png(const std::string& path) const {
-    return write_frame_png(path, pc_.vram, screen_width, screen_height, pc_.dac);
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 // releases at most one due step. wait_ms(ms) is itself a step: it makes the
 // next step due ms later (and costs its own poll). A `then` check runs inside
 // the poll that reaches it; polls made from within a check do nothing.
+// A key step meeting a full BIOS buffer waits, as a typist would, until the
+// program reads a key (for at most grace_polls polls).
 // Once the last step is done (and its wait over) the program may poll
 // grace_polls more times; the next poll throws ScriptExhausted, which run()
 // turns into false and error().
@@ -76,9 +78,9 @@ public:
     void tone(uint16_t hz) override { tone_hz_ = hz; }
     void silence() override { tone_hz_ = 0; }
     uint16_t tone_hz() const { return tone_hz_; }
+    void set_title(const char* title) override { title_ = title; }
+    const std::string& title() const { return title_; }
 
-    // The current frame through the DAC, as a PNG for a person to look at.
-    bool write_png(const std::string& path) const;
 
 private:
     struct Step {
@@ -98,7 +100,9 @@ private:
     uint64_t next_due_us_ = 0;
     uint64_t polls_ = 0;
     uint64_t polls_after_end_ = 0;
+    uint64_t polls_key_held_ = 0;
     uint16_t tone_hz_ = 0;
+    std::string title_;
     std::string error_;
     bool in_step_ = false;
     uint64_t steps_added_ = 0, steps_done_ = 0;

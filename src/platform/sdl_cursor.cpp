@@ -1,5 +1,7 @@
 #include "platform/sdl_cursor.h"
 
+#include <algorithm>
+
 #include "platform/emulated_pc.h"
 
 namespace platform {
@@ -26,17 +28,20 @@ void draw_cursor(void* pixels, int pitch, int x, int y, uint32_t outline, uint32
 }
 
 void draw_cursor(void* pixels, int pitch, const ViewRect& area, int x, int y, uint32_t outline,
-                 uint32_t fill) {
+                 uint32_t fill, int scale) {
     auto* base = static_cast<uint8_t*>(pixels);
     for (int row = 0; row < cursor_height; row++) {
         const int sy = y + row;
         if (sy < area.y || sy >= area.y + area.h) continue;
-        auto* out = reinterpret_cast<uint32_t*>(base + (sy - area.y) * pitch);
         for (int col = 0; col < cursor_width; col++) {
             const int sx = x + col;
             const char c = cursor_shape[row][col];
             if (sx < area.x || sx >= area.x + area.w || c == ' ') continue;
-            out[sx - area.x] = c == 'X' ? outline : fill;
+            const uint32_t colour = c == 'X' ? outline : fill;
+            for (int dy = 0; dy < scale; dy++) {
+                auto* out = reinterpret_cast<uint32_t*>(base + ((sy - area.y) * scale + dy) * pitch);
+                std::fill_n(out + (sx - area.x) * scale, scale, colour);
+            }
         }
     }
 }

@@ -16,8 +16,8 @@ extern const char* const cursor_shape[cursor_height];
 // of 32 bits (`pitch` bytes a row), clipped at the edges.
 void draw_cursor(void* pixels, int pitch, int x, int y, uint32_t outline, uint32_t fill);
 // The same, drawing only inside `area` of the screen, into pixels that begin
-// at the area's top left.
+// at the area's top left, each screen pixel a `scale` x `scale` block.
 void draw_cursor(void* pixels, int pitch, const ViewRect& area, int x, int y, uint32_t outline,
-                 uint32_t fill);
+                 uint32_t fill, int scale = 1);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// Turns video memory into 32-bit texture pixels through the DAC: one table
-// lookup per pixel, the table rebuilt only when the DAC changes.
+// Turns video memory into 32-bit window pixels through the DAC: one table
+// lookup per screen pixel, the table rebuilt only when the DAC changes.
 #pragma once
 #include <cstdint>
 
@@ -24,7 +24,12 @@ public:
     void convert(const uint8_t* indices, void* pixels, int pitch) const;
     // Only `area` of the screen, into pixels that begin at its top left.
     void convert(const uint8_t* indices, const ViewRect& area, void* pixels, int pitch) const;
+    // `area` with each screen pixel a `scale` x `scale` block, into pixels
+    // that begin at the block of the area's top left.
+    void convert_scaled(const uint8_t* indices, const ViewRect& area, int scale, void* pixels,
+                        int pitch) const;
     uint32_t colour(uint8_t index) const { return table_[index]; }
+    uint32_t format() const;
     uint32_t rgb(uint8_t r, uint8_t g, uint8_t b) const;  // 8-bit components
 
 private:

@@ -1,19 +1,19 @@
 // The SDL host's window: opening it at the largest whole scale, its shapes
-// and fullscreen, drawing the screen, and the polls that sleep in its event
-// wait. The events themselves are handed on in sdl_host_input.cpp.
+// and fullscreen, and the polls that sleep in its event wait. The screen is
+// drawn in sdl_host_draw.cpp, the events handed on in sdl_host_input.cpp.
 #define SDL_MAIN_HANDLED
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl_cursor.h"
-#include "platform/sdl_damage.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_real_size.h"
+#include "platform/sdl_window_title.h"
 #include "platform/sdl_x11_errors.h"
 
 namespace platform {
@@ -57,7 +57,16 @@ void SdlHost::close() {
     video_ = false;
 }
 
-bool SdlHost::open(const char* title) {
+bool SdlHost::open(const char* title) { return start_video() && create_window(title); }
+
+bool SdlHost::open_on_first_frame(const char* title) {
+    if (!start_video()) return false;
+    deferred_title_ = title;
+    window_deferred_ = true;
+    return true;
+}
+
+bool SdlHost::start_video() {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (prefer_software_renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -69,8 +78,23 @@ bool SdlHost::open(const char* title) {
         return false;
     }
     video_ = true;
+    // With no display SDL falls back to a driver that shows nothing: a
+    // window no one can see is no window, unless that driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (invisible && !(asked && *asked)) {
+        error_ = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        close();
+        return false;
+    }
+    return true;
+}
 
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width,
+bool SdlHost::create_window(const char* title) {
+    // SDL's own title conversion would fail on a name outside ASCII: the
+    // window opens under a plain name and then takes its title.
+    window_ = SDL_CreateWindow("mosak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width,
                                screen_height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -130,8 +154,17 @@ bool SdlHost::open(const char* title) {
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     SDL_ShowWindow(window_);
+    set_window_title(window_, title);
     force_redraw_ = true;
     return true;
+}
+
+void SdlHost::set_title(const char* title) {
+    // A title named before the window opens is the one it opens with.
+    if (window_)
+        set_window_title(window_, title);
+    else
+        deferred_title_ = title;
 }
 
 uint64_t SdlHost::now_us() {
@@ -140,17 +173,18 @@ uint64_t SdlHost::now_us() {
     return t / frequency * 1000000u + (t % frequency) * 1000000u / frequency;
 }
 
-void SdlHost::output_scale(double& sx, double& sy) const {
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    sx = ww > 0 ? double(ow) / ww : 1.0;
-    sy = wh > 0 ? double(oh) / wh : 1.0;
-}
-
 ViewRect SdlHost::view() const {
     int ow = 0, oh = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return letterbox(ow, oh, tall_pixels_);
+}
+
+ViewRect SdlHost::view_and_scale(double& sx, double& sy) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    sx = ww > 0 ? double(ow) / ww : 1.0;
+    sy = wh > 0 ? double(oh) / wh : 1.0;
     return letterbox(ow, oh, tall_pixels_);
 }
 
@@ -192,95 +226,11 @@ void SdlHost::toggle_fullscreen() {
     force_redraw_ = true;
 }
 
-bool SdlHost::screen_changed(const EmulatedPC& pc) const {
-    const bool graphics = pc.mode() == mode_13h;
-    const bool cursor = graphics && pc.mouse_visible();
-    if (force_redraw_ || graphics != shown_graphics_ || cursor != shown_cursor_) return true;
-    if (!graphics) return false;
-    if (cursor && ((pc.mouse_x() >> 1) != shown_cursor_x_ || pc.mouse_y() != shown_cursor_y_))
-        return true;
-    return pc.dac_generation() != shown_dac_generation_ ||
-           std::memcmp(pc.vram, shown_vram_, sizeof shown_vram_) != 0;
-}
+bool SdlHost::screen_changed(const EmulatedPC& pc) const { return force_redraw_ || shown_.differs_from(pc); }
 
 void SdlHost::present(EmulatedPC& pc) {
     force_redraw_ = true;
     draw(pc);
-}
-
-// Only what changed is converted, scaled and sent, as long as the picture
-// lies at a whole scale in a window SDL draws in software; anything else
-// redraws the whole window.
-void SdlHost::draw(EmulatedPC& pc) {
-    if (!renderer_) return;
-    const bool graphics = pc.mode() == mode_13h;
-    const bool cursor = graphics && pc.mouse_visible();
-    const int cursor_x = pc.mouse_x() >> 1, cursor_y = pc.mouse_y();
-    const bool palette_changed = graphics && converter_->update_palette(pc.dac, pc.dac_generation());
-    const ViewRect v = view();
-    const ViewRect screen{0, 0, screen_width, screen_height};
-    const bool whole = force_redraw_ || palette_changed || graphics != shown_graphics_ ||
-                       !updates_in_part(v);
-    ViewRect area = screen;
-    if (!whole) {
-        area = graphics ? changed_area(pc.vram, shown_vram_) : ViewRect{};
-        if (shown_cursor_) area = unite(area, cursor_area(shown_cursor_x_, shown_cursor_y_));
-        if (cursor) area = unite(area, cursor_area(cursor_x, cursor_y));
-    }
-    shown_graphics_ = graphics;
-    shown_cursor_ = cursor;
-    shown_cursor_x_ = cursor_x;
-    shown_cursor_y_ = cursor_y;
-    shown_dac_generation_ = pc.dac_generation();
-    std::memcpy(shown_vram_, pc.vram, sizeof shown_vram_);
-    force_redraw_ = false;
-    last_present_us_ = now_us();
-    if (is_empty(area)) return;  // the DAC was written with the values it held
-
-    const SDL_Rect src{area.x, area.y, area.w, area.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &src, &pixels, &pitch) == 0) {
-        if (graphics) {
-            converter_->convert(pc.vram, area, pixels, pitch);
-            if (cursor)
-                draw_cursor(pixels, pitch, area, cursor_x, cursor_y, converter_->rgb(0, 0, 0),
-                            converter_->rgb(255, 255, 255));
-        } else {
-            // Text mode is not emulated: the screen is dark outside mode 13h.
-            const uint32_t black = converter_->rgb(0, 0, 0);
-            for (int y = 0; y < area.h; y++) {
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-                std::fill(row, row + area.w, black);
-            }
-        }
-        SDL_UnlockTexture(texture_);
-    }
-    const int scale = v.w / screen_width;
-    const SDL_Rect dst = whole ? SDL_Rect{v.x, v.y, v.w, v.h}
-                               : SDL_Rect{v.x + area.x * scale, v.y + area.y * scale,
-                                          area.w * scale, area.h * scale};
-    if (whole) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, &src, &dst);
-    if (whole || SDL_RenderFlush(renderer_) != 0 || SDL_UpdateWindowSurfaceRects(window_, &dst, 1) != 0)
-        SDL_RenderPresent(renderer_);
-    else
-        frames_in_part_++;
-    frames_++;
-}
-
-// The software renderer draws straight into the window's surface, which
-// SDL can send to the X server in part; a whole scale keeps each screen
-// pixel a whole block, the same whether drawn alone or with the rest.
-bool SdlHost::updates_in_part(const ViewRect& v) const {
-    if (!software_ || v.w % screen_width != 0 || v.w / screen_width * screen_height != v.h) return false;
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    return ww == ow && wh == oh;
 }
 
 void SdlHost::present_if_due(EmulatedPC& pc, uint64_t now) {
@@ -291,7 +241,18 @@ void SdlHost::present_if_due(EmulatedPC& pc, uint64_t now) {
 }
 
 void SdlHost::pump(EmulatedPC& pc, bool may_block) {
-    if (!window_) return;
+    if (!window_) {
+        // The window waits for the program's first picture: a start that
+        // fails before it sets a video mode shows none.
+        if (!window_deferred_ || pc.mode() != mode_13h) return;
+        window_deferred_ = false;
+        if (!create_window(deferred_title_.c_str())) {
+            std::fprintf(stderr, "mosak: cannot open a window: %s\n", error_.c_str());
+            close();
+            SDL_Quit();
+            std::exit(1);
+        }
+    }
     uint64_t now = now_us();
     if (quit_at_us_ && now - quit_at_us_ >= quit_grace_us) {
         // Still polling after the close: a modal dialog holds the program.
@@ -308,6 +269,7 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
         SDL_PumpEvents();
     }
     while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) pending_.push_back(ev);
+    follow_mouse_mode(pc);
     if (focus_lost_buttons_) watch_presses_after_focus_loss();
     const bool any = apply_pending(pc);
     present_if_due(pc, now);
@@ -319,7 +281,7 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
     // the tick a program reading the clock waits for, for events held back
     // a moment, and while presses SDL may drop are watched for.
     uint64_t wait_us = no_deadline;
-    if (!pending_.empty()) wait_us = hold_until_us_ > now ? hold_until_us_ - now : 0;
+    if (!pending_.empty()) wait_us = pacing_.hold_until_us() > now ? pacing_.hold_until_us() - now : 0;
     if (screen_changed(pc)) {
         const uint64_t due = last_present_us_ + frame_interval_us_;
         wait_us = std::min(wait_us, due > now ? due - now : 0);

@@ -1,53 +1,25 @@
 // What the SDL host hands the emulated PC from the window's events: keys,
-// the pointer and its buttons, paced so a program that polls sees each change.
+// the pointer and its buttons, paced so a program that polls sees each change;
+// and the desktop pointer kept to the way the program uses the mouse driver.
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/sdl_keys.h"
 
 namespace platform {
 
-namespace {
-
-constexpr uint64_t button_change_reads = 6;    // mouse reads that must see a button change
-constexpr uint64_t button_change_us = 15000;   // and the least time it stays
-constexpr uint64_t move_settle_reads = 3;      // reads of one main-loop pass: x, y, buttons
-
-}  // namespace
-
-// The program polls the buttons and never sees a queue of clicks, so a press
-// and its release arriving together would be lost. Events are applied in
-// order up to a button change; the rest wait until the program has read the
-// mouse a few times and a moment has passed, so it sees the change where it
-// happened. A button change also waits for the reads that finish a pass
-// begun before the last move: the program reads x, y and the buttons one
-// after another, and a move landing between them must not pair an old x
-// with a new y under a press. While a button is held, moves wait for each
-// other the same way, so a stroke that arrives in a burst keeps its corners.
 bool SdlHost::apply_pending(EmulatedPC& pc) {
-    bool applied = false;
-    while (!pending_.empty()) {
-        // A program waiting without reading the mouse (for a key, say) makes
-        // none of the reads: then the moment alone holds the queue, or a key
-        // behind a click would never come.
-        const uint64_t reads = pc.program_waiting() ? ~uint64_t(0) : pc.mouse_status_reads();
-        if (reads < hold_reads_ || now_us() < hold_until_us_) break;
-        const SDL_Event ev = pending_.front();
-        const bool button = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
-        const bool stroke = ev.type == SDL_MOUSEMOTION && pc.mouse_buttons() != 0;
-        if ((button || stroke) && reads < settle_reads_) break;
-        pending_.pop_front();
-        handle(pc, ev);
-        applied = true;
-        if (ev.type == SDL_MOUSEMOTION) settle_reads_ = pc.mouse_status_reads() + move_settle_reads;
-        if (button) {
-            hold_reads_ = pc.mouse_status_reads() + button_change_reads;
-            hold_until_us_ = now_us() + button_change_us;
-            break;
-        }
-    }
-    return applied;
+    return pacing_.apply(
+        pc, *this, pending_,
+        [](const SDL_Event& ev) {
+            if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) return InputPacing::Kind::button;
+            return ev.type == SDL_MOUSEMOTION ? InputPacing::Kind::move : InputPacing::Kind::other;
+        },
+        [&](const SDL_Event& ev) { handle(pc, ev); });
 }
 
 void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {
@@ -85,7 +57,8 @@ void SdlHost::handle(EmulatedPC& pc, const SDL_Event& ev) {
             for (char c : utf8_to_cp437(ev.text.text)) pc.host_key(uint8_t(c));
             break;
         case SDL_MOUSEMOTION:
-            handle_pointer(pc, ev.motion.x, ev.motion.y);
+            if (relative_) handle_motion(pc, ev.motion.xrel, ev.motion.yrel);
+            else handle_pointer(pc, ev.motion.x, ev.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -172,15 +145,130 @@ void SdlHost::watch_presses_after_focus_loss() {
 }
 
 void SdlHost::handle_pointer(EmulatedPC& pc, int wx, int wy) {
+    if (relative_) return;  // the position follows the mouse's motion alone
     double sx, sy;
-    output_scale(sx, sy);
+    const ViewRect v = view_and_scale(sx, sy);
     int16_t x, y;
-    output_to_driver(view(), (wx + 0.5) * sx, (wy + 0.5) * sy, x, y);
+    output_to_driver(v, (wx + 0.5) * sx, (wy + 0.5) * sy, x, y);
     // The PC counts mickeys from these positions and applies its ranges.
     if (x == pointer_x_ && y == pointer_y_) return;
     pointer_x_ = x;
     pointer_y_ = y;
     pc.host_mouse_move_to(x, y);
+    // Held to the driver's range, the desktop pointer stands where the
+    // driver holds the position, so moving back starts from there.
+    if (confined_ && (pc.mouse_x() != x || pc.mouse_y() != y)) place_pointer(pc);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+}  // namespace
+
+// The mouse's own motion in mickeys: 2 per screen pixel both ways, so 640
+// across the picture and 400 down it, whatever its size in the window.
+void SdlHost::handle_motion(EmulatedPC& pc, int xrel, int yrel) {
+    double sx, sy;
+    const ViewRect v = view_and_scale(sx, sy);
+    if (v.w <= 0 || v.h <= 0) return;
+    motion_rest_x_ += std::lround(xrel * sx) * int64_t(2 * screen_width);
+    motion_rest_y_ += std::lround(yrel * sy) * int64_t(2 * screen_height);
+    const int64_t dx = floor_div(motion_rest_x_, v.w), dy = floor_div(motion_rest_y_, v.h);
+    motion_rest_x_ -= dx * v.w;
+    motion_rest_y_ -= dy * v.h;
+    if (dx != 0 || dy != 0)
+        pc.host_mouse_motion(int16_t(std::clamp<int64_t>(dx, -32768, 32767)),
+                             int16_t(std::clamp<int64_t>(dy, -32768, 32767)));
+}
+
+// The desktop pointer as the program uses the driver. Reading the motion
+// counters with the pointer hidden takes the mouse's own motion, which the
+// window's edge does not stop; a range narrower than the screen holds the
+// desktop pointer to the same part of the picture; a position the program
+// sets moves the desktop pointer there. None of it without the focus.
+void SdlHost::follow_mouse_mode(EmulatedPC& pc) {
+    const bool focus = SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS;
+    const bool relative = focus && !relative_refused_ && pc.mouse_motion_wanted();
+    if (relative != relative_) {
+        if (!relative) {
+            // Motion made in relative mode counts as such, then the
+            // desktop pointer comes to where the driver's position went.
+            for (auto it = pending_.begin(); it != pending_.end();) {
+                if (it->type != SDL_MOUSEMOTION) {
+                    ++it;
+                    continue;
+                }
+                handle_motion(pc, it->motion.xrel, it->motion.yrel);
+                it = pending_.erase(it);
+            }
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            relative_ = false;
+            if (focus) place_pointer(pc);
+        } else if (SDL_SetRelativeMouseMode(SDL_TRUE) == 0) {
+            relative_ = true;
+            motion_rest_x_ = motion_rest_y_ = 0;
+        } else {
+            relative_refused_ = true;
+        }
+    }
+
+    SDL_Rect rect{0, 0, 0, 0};
+    const bool confine = focus && pc.mouse_confined() && driver_range_rect(pc, rect);
+    if (confine != confined_ || (confine && (rect.x != confined_x_ || rect.y != confined_y_ ||
+                                             rect.w != confined_w_ || rect.h != confined_h_))) {
+        SDL_SetWindowMouseRect(window_, confine ? &rect : nullptr);
+        confined_ = confine;
+        confined_x_ = rect.x, confined_y_ = rect.y, confined_w_ = rect.w, confined_h_ = rect.h;
+    }
+
+    if (pc.mouse_placements() != placements_seen_) {
+        placements_seen_ = pc.mouse_placements();
+        if (focus && !relative_) place_pointer(pc);
+    }
+}
+
+// The window points over the picture's pixels that the driver's range
+// allows; false when none of them shows.
+bool SdlHost::driver_range_rect(const EmulatedPC& pc, SDL_Rect& rect) const {
+    double sx, sy;
+    const ViewRect v = view_and_scale(sx, sy);
+    if (v.w <= 0 || v.h <= 0) return false;
+    auto across = [&](int column) { return v.x + std::clamp(column, 0, screen_width) * v.w / screen_width; };
+    auto down = [&](int row) { return v.y + std::clamp(row, 0, screen_height) * v.h / screen_height; };
+    const int x1 = across(pc.mouse_x_min() >> 1), x2 = across((pc.mouse_x_max() >> 1) + 1);
+    const int y1 = down(pc.mouse_y_min()), y2 = down(pc.mouse_y_max() + 1);
+    rect.x = int(std::ceil(x1 / sx));
+    rect.y = int(std::ceil(y1 / sy));
+    rect.w = int(std::floor(x2 / sx)) - rect.x;
+    rect.h = int(std::floor(y2 / sy)) - rect.y;
+    return rect.w > 0 && rect.h > 0;
+}
+
+// Moves the desktop pointer to the middle of the driver's position, and has
+// motion count from there.
+void SdlHost::place_pointer(EmulatedPC& pc) {
+    double sx, sy;
+    const ViewRect v = view_and_scale(sx, sy);
+    if (v.w <= 0 || v.h <= 0) return;
+    const double ox = v.x + (pc.mouse_x() + 0.5) * v.w / (2 * screen_width);
+    const double oy = v.y + (pc.mouse_y() + 0.5) * v.h / screen_height;
+    const int wx = int(ox / sx), wy = int(oy / sy);
+    // SDL does not warp past the barriers of a confining rectangle: they
+    // are lifted for the warp.
+    if (confined_) SDL_SetWindowMouseRect(window_, nullptr);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+    if (confined_) {
+        const SDL_Rect rect{confined_x_, confined_y_, confined_w_, confined_h_};
+        SDL_SetWindowMouseRect(window_, &rect);
+    }
+    // The motion the warp reports is no move of the user's.
+    output_to_driver(v, (wx + 0.5) * sx, (wy + 0.5) * sy, pointer_x_, pointer_y_);
+    pc.host_mouse_placed();
 }
 
 }  // namespace platform

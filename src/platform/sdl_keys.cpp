@@ -2,135 +2,64 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
-#include "platform/emulated_pc.h"
+#include "platform/pc_key_codes.h"
 
 namespace platform {
 
 namespace {
 
-constexpr uint8_t scan_up = 72, scan_down = 80, scan_left = 75, scan_right = 77;
-constexpr uint8_t scan_home = 71, scan_end = 79, scan_insert = 82, scan_delete = 83;
-constexpr uint8_t scan_page_up = 73, scan_page_down = 81, scan_f1 = 59;
-
-KeyAction code(uint8_t v) { return {KeyAction::Code, v}; }
-KeyAction extended(uint8_t v) { return {KeyAction::Extended, v}; }
-
-// Navigation keys; `keypad` picks the number-pad twins, which navigate only
-// with Num Lock off (with it on their digits arrive as text).
-uint8_t navigation_scan(int32_t k, bool keypad) {
-    if (!keypad) {
-        switch (k) {
-            case SDLK_UP: return scan_up;
-            case SDLK_DOWN: return scan_down;
-            case SDLK_LEFT: return scan_left;
-            case SDLK_RIGHT: return scan_right;
-            case SDLK_HOME: return scan_home;
-            case SDLK_END: return scan_end;
-            case SDLK_INSERT: return scan_insert;
-            case SDLK_DELETE: return scan_delete;
-            case SDLK_PAGEUP: return scan_page_up;
-            case SDLK_PAGEDOWN: return scan_page_down;
-        }
-        return 0;
-    }
+PcKey pc_key(int32_t k) {
+    if (k >= SDLK_a && k <= SDLK_z) return PcKey(int(PcKey::A) + (k - SDLK_a));
+    if (k >= SDLK_1 && k <= SDLK_9) return PcKey(int(PcKey::Digit1) + (k - SDLK_1));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return PcKey(int(PcKey::F1) + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return PcKey(int(PcKey::Pad1) + (k - SDLK_KP_1));
     switch (k) {
-        case SDLK_KP_8: return scan_up;
-        case SDLK_KP_2: return scan_down;
-        case SDLK_KP_4: return scan_left;
-        case SDLK_KP_6: return scan_right;
-        case SDLK_KP_7: return scan_home;
-        case SDLK_KP_1: return scan_end;
-        case SDLK_KP_0: return scan_insert;
-        case SDLK_KP_PERIOD: return scan_delete;
-        case SDLK_KP_9: return scan_page_up;
-        case SDLK_KP_3: return scan_page_down;
+        case SDLK_ESCAPE: return PcKey::Escape;
+        case SDLK_BACKSPACE: return PcKey::Backspace;
+        case SDLK_TAB: return PcKey::Tab;
+        case SDLK_RETURN: return PcKey::Enter;
+        case SDLK_SPACE: return PcKey::Space;
+        case SDLK_0: return PcKey::Digit0;
+        case SDLK_MINUS: return PcKey::Minus;
+        case SDLK_EQUALS: return PcKey::Equals;
+        case SDLK_LEFTBRACKET: return PcKey::LeftBracket;
+        case SDLK_RIGHTBRACKET: return PcKey::RightBracket;
+        case SDLK_SEMICOLON: return PcKey::Semicolon;
+        case SDLK_QUOTE: return PcKey::Apostrophe;
+        case SDLK_BACKQUOTE: return PcKey::Grave;
+        case SDLK_BACKSLASH: return PcKey::Backslash;
+        case SDLK_COMMA: return PcKey::Comma;
+        case SDLK_PERIOD: return PcKey::Period;
+        case SDLK_SLASH: return PcKey::Slash;
+        case SDLK_UP: return PcKey::Up;
+        case SDLK_DOWN: return PcKey::Down;
+        case SDLK_LEFT: return PcKey::Left;
+        case SDLK_RIGHT: return PcKey::Right;
+        case SDLK_HOME: return PcKey::Home;
+        case SDLK_END: return PcKey::End;
+        case SDLK_PAGEUP: return PcKey::PageUp;
+        case SDLK_PAGEDOWN: return PcKey::PageDown;
+        case SDLK_INSERT: return PcKey::Insert;
+        case SDLK_DELETE: return PcKey::Delete;
+        case SDLK_KP_0: return PcKey::Pad0;
+        case SDLK_KP_PERIOD: return PcKey::PadPeriod;
+        case SDLK_KP_DIVIDE: return PcKey::PadSlash;
+        case SDLK_KP_MULTIPLY: return PcKey::PadStar;
+        case SDLK_KP_MINUS: return PcKey::PadMinus;
+        case SDLK_KP_PLUS: return PcKey::PadPlus;
+        case SDLK_KP_ENTER: return PcKey::PadEnter;
     }
-    return 0;
+    return PcKey::None;
+}
+
+uint8_t pc_modifiers(uint16_t mod) {
+    return uint8_t(((mod & KMOD_SHIFT) ? pc_shift : 0) | ((mod & KMOD_CTRL) ? pc_ctrl : 0) |
+                   ((mod & KMOD_ALT) ? pc_alt : 0) | ((mod & KMOD_NUM) ? pc_num_lock : 0));
 }
 
 }  // namespace
 
-KeyAction map_key(int32_t k, uint16_t mod) {
-    const bool alt = mod & KMOD_ALT;
-    const bool ctrl = mod & KMOD_CTRL;
-    if (alt && !ctrl) {
-        if (k == SDLK_a) return {KeyAction::ToggleAspect, 0};
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return {KeyAction::ToggleFullscreen, 0};
-    }
-    switch (k) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return code(13);
-        case SDLK_ESCAPE: return code(27);
-        case SDLK_BACKSPACE: return code(8);
-        case SDLK_TAB: return code(9);
-    }
-    if (ctrl && !alt && k >= SDLK_a && k <= SDLK_z) return code(uint8_t(k - SDLK_a + 1));
-    if (k >= SDLK_F1 && k <= SDLK_F10) return extended(uint8_t(scan_f1 + (k - SDLK_F1)));
-    if (uint8_t s = navigation_scan(k, false)) return extended(s);
-    if (!(mod & KMOD_NUM))
-        if (uint8_t s = navigation_scan(k, true)) return extended(s);
-    return {};
-}
-
-namespace {
-
-// Code points other tables use for a byte besides the one in our table.
-constexpr std::pair<uint16_t, uint8_t> alternates[] = {
-    {0x25C6, 4},   {0x00A4, 15},  {0x25B6, 16},  {0x25C0, 17},  {0x212B, 143},
-    {0x03B2, 225}, {0x03BC, 230}, {0x00D8, 232}, {0x2126, 234}, {0x00F0, 235},
-    {0x00F8, 237}, {0x2208, 238}, {0xFFFD, 254},
-};
-
-using Reverse = std::array<std::pair<uint16_t, uint8_t>, 256 + std::size(alternates)>;
-
-const Reverse& reverse_table() {
-    static const Reverse table = [] {
-        Reverse t{};
-        for (int b = 0; b < 256; b++) t[b] = {cp437_to_unicode[b], uint8_t(b)};
-        std::copy(std::begin(alternates), std::end(alternates), t.begin() + 256);
-        std::sort(t.begin(), t.end());
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
-
-int unicode_to_cp437(uint32_t cp) {
-    if (cp == 0 || cp > 0xFFFF) return -1;
-    const Reverse& t = reverse_table();
-    auto it = std::lower_bound(t.begin(), t.end(), std::pair<uint16_t, uint8_t>(uint16_t(cp), 0));
-    if (it == t.end() || it->first != cp) return -1;
-    return it->second;
-}
-
-std::string utf8_to_cp437(const char* text) {
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        uint32_t cp;
-        int extra;
-        if (*p < 0x80) { cp = *p; extra = 0; }
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
-        else { p++; continue; }  // a stray continuation or invalid byte
-        p++;
-        bool ok = true;
-        for (int i = 0; i < extra; i++, p++) {
-            if ((*p & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (*p & 0x3F);
-        }
-        if (!ok) continue;
-        int b = unicode_to_cp437(cp);
-        if (b >= 0) out.push_back(char(b));
-    }
-    return out;
-}
+KeyAction map_key(int32_t k, uint16_t mod) { return key_action(pc_key(k), pc_modifiers(mod)); }
 
 uint8_t pc_scan_code(int sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {

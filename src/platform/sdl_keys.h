@@ -2,24 +2,15 @@
 // DOS codes, set-1 scan codes and BIOS shift flags out.
 #pragma once
 #include <cstdint>
-#include <string>
+
+#include "platform/key_text.h"
 
 namespace platform {
 
-struct KeyAction {
-    enum Kind { None, Code, Extended, ToggleAspect, ToggleFullscreen } kind = None;
-    uint8_t value = 0;  // the DOS code, or the scan code after the 0
-    bool operator==(const KeyAction& o) const { return kind == o.kind && value == o.value; }
-};
-
-// A key press (SDL keycode and modifier state). Printable keys give None:
-// their characters arrive as text.
+// A key press (SDL keycode and modifier state), by the PC's table of keys
+// with modifiers (pc_key_codes.h). Printing characters without Ctrl or Alt
+// give None: they arrive as text.
 KeyAction map_key(int32_t keycode, uint16_t modifiers);
-
-// Typed UTF-8 to code page 437 bytes; characters the code page lacks are
-// dropped.
-std::string utf8_to_cp437(const char* text);
-int unicode_to_cp437(uint32_t code_point);  // -1 when there is none
 
 // SDL scancode to the PC keyboard's set-1 make code (0 when it has none);
 // extended keys give their code without the E0h prefix.

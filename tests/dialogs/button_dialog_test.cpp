@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/frame_check.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST_F(ButtonDialog, DrawsTheYesNoQuestionWhereTheLayoutPutsIt) {
         EXPECT_TRUE(text_at(166, 102, "No", white, face));
         EXPECT_TRUE(filled(163, 101, 163, 109, face));
         EXPECT_TRUE(pc.mouse_visible()) << "the cursor shows while the dialog waits";
-        host().write_png("dialog-choose.png");
+        frame_check::write_png("dialog-choose.png");
     }).key(13);
     ASSERT_TRUE(host().run([&] { result = resize_question(); })) << host().error();
     EXPECT_EQ(result, 0);

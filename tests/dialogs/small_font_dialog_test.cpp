@@ -100,9 +100,10 @@ TEST_P(SmallFontDialog, ValueDialogPutsBackItsWell) {
     EXPECT_EQ(platform::blocks_live(), blocks);
 }
 
-// 1 and 2 pixels are where the parts reach out; 6 x 6 is the shipped size.
+// 1 and 2 pixels are where the parts reach out; 6 x 6 is the shipped size;
+// a size of 0 is a font of empty glyphs, with no character cell at all.
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallFontDialog,
                          ::testing::Values(FontSize{1, 1}, FontSize{2, 2}, FontSize{1, 4}, FontSize{3, 1},
-                                           FontSize{6, 6}));
+                                           FontSize{6, 6}, FontSize{0, 6}, FontSize{6, 0}, FontSize{0, 0}));
 
 }  // namespace

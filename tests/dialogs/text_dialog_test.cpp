@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "support/frame_check.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(TextDialog, DrawsTheFileNameQuestionWhereTheLayoutPutsIt) {
         EXPECT_TRUE(column(textx1 + 9 * 6, yellow)) << "the insert bar after the text";
         EXPECT_TRUE(filled(textx1 + 9 * 6 + 1, texty, 251, texty + 5, 0));
         EXPECT_TRUE(sunken_well(69, 97, 251, 105));
-        host().write_png("dialog-taketext.png");
+        frame_check::write_png("dialog-taketext.png");
     });
     host().extended(ins).wait_ms(100).then([&] {
         for (int x = 0; x < 5; ++x) EXPECT_TRUE(column(textx1 + 9 * 6 + x, yellow)) << x;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "support/frame_check.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(ValueDialog, DrawsTheColourSettingWhereTheLayoutPutsIt) {
         EXPECT_TRUE(filled(166, 98, 174, 106, 0));
         EXPECT_TRUE(filled(146, 104, 174, 106, 0));
         EXPECT_FALSE(pc.mouse_visible()) << "hidden while the dialog is open";
-        host().write_png("dialog-adjust-value.png");
+        frame_check::write_png("dialog-adjust-value.png");
     });
     host().extended(up).wait_ms(20).then([&] { EXPECT_TRUE(text_at(148, 98, "201", white, 0)); });
     host().extended(left).extended(left).wait_ms(20).then([&] {
@@ -186,4 +187,33 @@ TEST_F(ValueDialog, WithoutMemoryNothingIsDrawnAndTheValueStays) {
 TEST_F(ValueDialog, ClosingTheWindowActsAsEscape) {
     host().extended(up).wait_ms(20).close_window();
     EXPECT_EQ(adjust("Speed:", 50, 1, 100), 50);
+}
+
+namespace {
+std::vector<int16_t> numbers_shown;
+void note_shown(int16_t v) { numbers_shown.push_back(v); }
+}  // namespace
+
+// The caller hears every number the well shows, then the value kept: the
+// number left with Enter, the old one with Escape.
+TEST_F(ValueDialog, TellsTheCallerEveryNumberShownAndTheValueKept) {
+    struct Case {
+        uint8_t closing_key;
+        int16_t kept;
+        std::vector<int16_t> heard;
+    };
+    const Case cases[] = {
+        {enter, 1, {62, 63, 0, 1, 1}},
+        {escape, 62, {62, 63, 0, 1, 62}},
+    };
+    for (const Case& c : cases) {
+        restart_visible();
+        numbers_shown.clear();
+        host().wait_ms(5).extended(up).extended(up).extended(right).wait_ms(20).key(c.closing_key);
+        int16_t value = 62;
+        ASSERT_TRUE(host().run([&] { adjust_value("Red:", &value, 0, 63, note_shown); })) << host().error();
+        EXPECT_EQ(value, c.kept);
+        EXPECT_EQ(numbers_shown, c.heard);
+        EXPECT_TRUE(screen_untouched());
+    }
 }

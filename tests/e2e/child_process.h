@@ -92,38 +92,58 @@ struct Result {
     bool finished = false;  // ended within the time limit
     int status = -1;        // exit status when it exited normally, else -1
     std::string out;        // everything it wrote to stdout
+    std::string err;        // everything it wrote to stderr
 };
 
-// Runs a program to its end and collects what it prints.
-inline Result run(const std::vector<std::string>& args, int timeout_ms, const std::vector<std::string>& env = {}) {
+// Runs a program to its end and collects what it prints. `folder`: where it
+// runs (empty: here).
+inline Result run(const std::vector<std::string>& args, int timeout_ms, const std::vector<std::string>& env = {},
+                  const std::string& folder = {}) {
     Result result;
-    int fds[2];
-    if (::pipe(fds) != 0) return result;
+    int out_pipe[2], err_pipe[2];
+    if (::pipe(out_pipe) != 0) return result;
+    if (::pipe(err_pipe) != 0) {
+        ::close(out_pipe[0]);
+        ::close(out_pipe[1]);
+        return result;
+    }
     Options options;
     options.env = env;
-    options.out_fd = fds[1];
+    options.folder = folder;
+    options.out_fd = out_pipe[1];
+    options.err_fd = err_pipe[1];
     const pid_t pid = start(args, options);
-    ::close(fds[1]);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
     if (pid < 0) {
-        ::close(fds[0]);
+        ::close(out_pipe[0]);
+        ::close(err_pipe[0]);
         return result;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     char buffer[65536];
-    for (;;) {
+    pollfd p[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* into[2] = {&result.out, &result.err};
+    int open_pipes = 2;
+    while (open_pipes > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, int(left.count())) <= 0) continue;
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            result.finished = true;
-            break;
+        if (::poll(p, 2, int(left.count())) <= 0) continue;
+        for (int i = 0; i < 2; i++) {
+            if (p[i].fd < 0 || !(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, size_t(n));
+                continue;
+            }
+            p[i].fd = -1;  // poll skips it from now on
+            open_pipes--;
         }
-        result.out.append(buffer, size_t(n));
     }
-    ::close(fds[0]);
+    result.finished = open_pipes == 0;
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
     const long left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                              deadline - std::chrono::steady_clock::now())
                              .count();

@@ -15,6 +15,7 @@ namespace dialog_on_screen {
 constexpr int face = 20;
 constexpr int button_dialog_title_y = 91;  // 100 - 2 rows + half a row
 constexpr int text_dialog_title_y = 85;    // 100 - 3 rows + half a row
+constexpr int value_dialog_title_y = 88;   // 100 - 2 rows
 
 inline ::testing::AssertionResult shows_title(const std::string& title, int title_y) {
     uint8_t* vram = platform::pc().vram;
@@ -41,6 +42,10 @@ inline ::testing::AssertionResult asks(const std::string& title) {
 // A text entry dialog with this title is up.
 inline ::testing::AssertionResult asks_for_text(const std::string& title) {
     return shows_title(title, text_dialog_title_y);
+}
+// A value dialog ("adjust_value") with this title is up.
+inline ::testing::AssertionResult asks_for_value(const std::string& title) {
+    return shows_title(title, value_dialog_title_y);
 }
 
 }  // namespace dialog_on_screen

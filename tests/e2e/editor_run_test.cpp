@@ -12,7 +12,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
-#include "platform/frame_png.h"
+#include "formats/frame_png.h"
 #include "platform/scripted_host.h"
 
 namespace {
@@ -25,7 +25,7 @@ uint8_t pixel(int x, int y) { return pc().vram[x + 320 * y]; }
 
 // The screen as a PNG in the build folder, for a person to look at.
 bool host_png(const std::string& name) {
-    return platform::write_frame_png(std::string(MOSAK_BUILD_DIR) + "/editor-" + name + ".png",
+    return formats::write_frame_png(std::string(MOSAK_BUILD_DIR) + "/editor-" + name + ".png",
                                      pc().vram, 320, 200, pc().dac);
 }
 
@@ -121,15 +121,40 @@ TEST_F(EditorRun, WithoutAMenuFileTheGridAndKeysStillWork) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("MOSAK.MNU"), std::string::npos);
     Frame expected;
+    editor_screen::add_menu_bar(expected, {});  // no menus: a bar of no titles
     editor_screen::add_grid_lines(expected);
     editor_screen::add_palette_strip(expected, 40);
     EXPECT_TRUE(screen_is(expected));
     EXPECT_EQ(maxmenux, 0);
 }
 
+// A menu file of no menus is a bar of no titles: its edge boxes clamped into
+// the screen leave column 0 of the bar's rows and one pixel beside its foot.
+TEST_F(EditorRun, MenuFileOfNoMenusDrawsTheBarsClampedEdges) {
+    RunFolder no_menus({"6X6.BLF"});
+    no_menus.write("MOSAK.MNU", "0\n");
+    host.wait_ms(5).then([] {
+        Frame bar;
+        bar.at(0, 0) = 26;
+        bar.fill(0, 1, 0, 11, 18);
+        bar.at(1, 11) = 18;
+        Frame drawn_as_a_bar;
+        editor_screen::add_menu_bar(drawn_as_a_bar, {});
+        EXPECT_EQ(drawn_as_a_bar.pixel, bar.pixel) << "the bar of no titles, as the other runs expect it";
+        Frame expected = bar;
+        editor_screen::add_grid_lines(expected);
+        editor_screen::add_palette_strip(expected, 15);
+        EXPECT_TRUE(screen_is(expected));
+    });
+    host.key(27);
+    ASSERT_TRUE(run()) << host.error();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(maxmenux, 0);
+}
+
 TEST_F(EditorRun, MenuOpensStaysOnItsTitleAndClosesOnAClickThatStillDraws) {
     Frame open = editor_screen::startup_frame();
-    editor_screen::add_menu_box(open, 33, 6, {6, 10, 8, 4, 8, 9, 5, 7, 9, 7});
+    editor_screen::add_menu_box(open, 33, 6, {6, 10, 8, 4, 8, 9, 5, 7, 9, 7, 10, 5});
     tap(host, 40, 5).then([&] {
         EXPECT_TRUE(screen_is(open));
         EXPECT_TRUE(editor_screen::has_text(36, 9, 71, 14));  // "Pencil"
@@ -158,7 +183,7 @@ TEST_F(EditorRun, MenuOpensStaysOnItsTitleAndClosesOnAClickThatStillDraws) {
 
 TEST_F(EditorRun, ClickOnAnotherTitleSwitchesMenus) {
     Frame grid_open = editor_screen::startup_frame();
-    editor_screen::add_menu_box(grid_open, 69, 6, {9, 11, 11, 13});
+    editor_screen::add_menu_box(grid_open, 69, 6, {9, 11, 11, 13, 10, 8, 11, 9, 10});
     tap(tap(host, 10, 5), 75, 5).then([&] { EXPECT_TRUE(screen_is(grid_open)); });
     tap(host, 300, 150).then([] { EXPECT_TRUE(screen_is(editor_screen::startup_frame())); });
     host.key(27);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,12 +44,18 @@ inline void add_menu_bar(Frame& f, const std::vector<int>& title_cells) {
         x += 6 * cells;
         f.fill(x - 3, 0, x - 3, 11, 18);
     }
+    // The edges are boxes: their corners clamped into the screen and taken
+    // in either order, so a bar of no titles still leaves its left edge.
+    auto edge = [&f](int x1, int y1, int x2, int y2, int value) {
+        x1 = std::clamp(x1, 0, 319), x2 = std::clamp(x2, 0, 319);
+        f.fill_zero(std::min(x1, x2), y1, std::max(x1, x2), y2, value);
+    };
     const int w = x - 3;
-    f.fill_zero(w - 1, 1, w - 1, 11, 18);
-    f.fill_zero(1, 11, w - 1, 11, 18);
-    f.fill_zero(0, 0, w - 1, 0, 26);
-    f.fill_zero(0, 0, 0, 11, 26);
-    f.fill_zero(0, 0, w - 1, 11, 22);
+    edge(w - 1, 1, w - 1, 11, 18);
+    edge(1, 11, w - 1, 11, 18);
+    edge(0, 0, w - 1, 0, 26);
+    edge(0, 0, 0, 11, 26);
+    edge(0, 0, w - 1, 11, 22);
 }
 
 // Grid lines of a 24 x 20 pattern at scale 8 from (5, 15).

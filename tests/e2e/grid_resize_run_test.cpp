@@ -14,18 +14,6 @@ using dialog_on_screen::asks_for_text;
 
 using GridSize = PatternRun;
 
-// Every cell of the current geometry shows its pattern pixel.
-::testing::AssertionResult cells_show_pattern() {
-    for (int py = 0; py < ygridsize; py++)
-        for (int px = 0; px < xgridsize; px++)
-            for (int y = gridy + py * scale + 1; y < gridy + (py + 1) * scale; y++)
-                for (int x = gridx + px * scale + 1; x < gridx + (px + 1) * scale; x++)
-                    if (PatternRun::pixel(x, y) != PatternRun::pattern(px, py))
-                        return ::testing::AssertionFailure()
-                               << "cell (" << px << ", " << py << ") at (" << x << ", " << y << ")";
-    return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult lines_in(int c) {
     const int w = xgridsize * scale, h = ygridsize * scale;
     for (int n = 0; n <= xgridsize; n++)
@@ -37,12 +25,6 @@ using GridSize = PatternRun;
             if (PatternRun::pixel(x, gridy + n * scale) != c)
                 return ::testing::AssertionFailure() << "horizontal line " << n << " at " << x;
     return ::testing::AssertionSuccess();
-}
-
-// The background pixel (x, y) in phase with the pattern area.
-uint8_t tile(int x, int y) {
-    const int xoff = xgridsize - 220 % xgridsize, yoff = ygridsize - 95 % ygridsize;
-    return PatternRun::pattern((x + xoff) % xgridsize, (y + yoff) % ygridsize);
 }
 
 GridSize& draw_sample(GridSize& t) {

@@ -79,7 +79,8 @@ struct Installed : ::testing::Test {
         const std::string log = (prefix / "stderr.txt").string();
         const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         child_process::Options options;
-        options.env = {"DISPLAY=" + display.name(),
+        // Unsaved patterns are kept inside the prefix, not in the tester's home.
+        options.env = {"DISPLAY=" + display.name(), "XDG_STATE_HOME=" + (prefix / "state").string(),
                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
                        "/tests/leaks-not-ours.txt"};
         options.folder = start_folder.string();
@@ -112,9 +113,16 @@ TEST_F(Installed, EveryFileInItsPlace) {
         EXPECT_EQ(contents(prefix / f.installed), original) << f.installed;
     }
 
-    struct stat st;
-    ASSERT_EQ(::stat((prefix / "bin" / "mosak").c_str(), &st), 0) << "no bin/mosak";
-    EXPECT_TRUE(S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR)) << "bin/mosak is not an executable file";
+    for (const char* program : {"mosak", "mosak-convert"}) {
+        struct stat st;
+        ASSERT_EQ(::stat((prefix / "bin" / program).c_str(), &st), 0) << "no bin/" << program;
+        EXPECT_TRUE(S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR))
+            << "bin/" << program << " is not an executable file";
+    }
+    const child_process::Result version =
+        child_process::run({(prefix / "bin" / "mosak-convert").string(), "--version"}, 20000);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("mosak-convert ", 0), 0u) << version.out;
 
     // The icon is as large as the folder it lies in says.
     unsigned width, height;

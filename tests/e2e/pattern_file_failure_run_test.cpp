@@ -1,6 +1,7 @@
 // Saves that cannot be written and files that cannot be loaded: each is said
 // in a message, and nothing on disk or on the screen is lost.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,23 +77,35 @@ struct SaveFault {
     bool (*make)(std::string& note);
 };
 
+// A file the user may write is saved in place even in a read-only folder, so
+// the file is read-only too.
 bool read_only_folder(std::string& note) {
     if (::mkdir("RO", 0755) != 0 || !save_faults::write_text("RO/OLD.PIC", old_picture) ||
-        ::chmod("RO", 0555) != 0) {
+        ::chmod("RO/OLD.PIC", 0444) != 0 || ::chmod("RO", 0555) != 0) {
         note = save_faults::failed("making RO");
         return false;
     }
-    note = "a folder of mode 0555";
-    if (geteuid() == 0) {
-        note += ", root without its capabilities";
-        const std::string why = save_faults::give_up_capabilities();
-        if (!why.empty()) {
-            note = why;
-            return false;
-        }
-    }
+    note = "a folder of mode 0555 holding a file of mode 0444";
+    if (!save_faults::without_root_capabilities(note)) return false;
     if (save_faults::can_create_in("RO")) {
         note += ": still writable";
+        return false;
+    }
+    return true;
+}
+
+// A file the user may not write stays as it is, even where its folder would
+// let a new file be renamed over it.
+bool read_only_file(std::string& note) {
+    if (::mkdir("ROF", 0755) != 0 || !save_faults::write_text("ROF/OLD.PIC", old_picture) ||
+        ::chmod("ROF/OLD.PIC", 0444) != 0) {
+        note = save_faults::failed("making ROF");
+        return false;
+    }
+    note = "a file of mode 0444 in a folder of mode 0755";
+    if (!save_faults::without_root_capabilities(note)) return false;
+    if (::faccessat(AT_FDCWD, "ROF/OLD.PIC", W_OK, AT_EACCESS) == 0 || !save_faults::can_create_in("ROF")) {
+        note += ": not as meant";
         return false;
     }
     return true;
@@ -112,8 +125,8 @@ bool file_size_limit_in(const char* folder, std::string& note) {
 
 bool file_size_limit(std::string& note) { return file_size_limit_in("LIMIT", note); }
 
-// /dev/full cannot stand in: a save writes a new file beside the target and
-// renames it, so it would neither fail nor leave the device alone. Where no
+// /dev/full cannot stand in: a save refuses a name that is not a plain file
+// or a link to one, so it would never write to the device. Where no
 // tmpfs can be mounted the file size limit stands in for the full disk.
 bool full_disk(std::string& note) {
     if (::mkdir("FULL", 0755) != 0) {
@@ -154,6 +167,7 @@ bool missing_folder(std::string& note) {
 
 const SaveFault save_faults_table[] = {
     {"ReadOnlyFolder", "RO/OLD.PIC", "RO", "RO/OLD.PIC", read_only_folder},
+    {"ReadOnlyFile", "ROF/OLD.PIC", "ROF", "ROF/OLD.PIC", read_only_file},
     {"FullDisk", "FULL/OLD.PIC", "FULL", "FULL/OLD.PIC", full_disk},
     {"FileSizeLimit", "LIMIT/OLD.PIC", "LIMIT", "LIMIT/OLD.PIC", file_size_limit},
     {"NameIsAFolder", "SUB/DIR", "SUB", "SUB/DIR/OLD.PIC", folder_of_that_name},

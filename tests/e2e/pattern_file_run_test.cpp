@@ -1,8 +1,10 @@
 // Saving and loading the pattern through the menus, checked on disk and on
 // the screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "e2e/pattern_run.h"
@@ -52,6 +54,32 @@ TEST_F(LoadSave, SinglePixelIsAOneByOnePictureThatLoadsAtTheOrigin) {
         EXPECT_TRUE(screen_is(loaded_screen(std::string("\1\1\17", 3), 24, 20, 8)));
     });
     run();
+}
+
+// "Save" over a link, one of two hard links and a private file changes what
+// they hold and nothing else.
+TEST_F(LoadSave, SavingKeepsLinksAndModes) {
+    namespace fs = std::filesystem;
+    const std::string at = folder.path() + "/";
+    folder.write("REAL.PIC", "old");
+    fs::create_symlink("REAL.PIC", at + "LINK.PIC");
+    folder.write("HARD.PIC", "old");
+    fs::create_hard_link(at + "HARD.PIC", at + "SAME.PIC");
+    folder.write("MINE.PIC", "old");
+    ::chmod((at + "MINE.PIC").c_str(), 0600);
+    const std::string saved("\1\1\17", 3);
+    draw(3, 2);
+    for (const char* name : {"LINK.PIC", "HARD.PIC", "MINE.PIC"}) pick("Save as...").answer(name);
+    check([&] {
+        EXPECT_TRUE(fs::is_symlink(at + "LINK.PIC"));
+        EXPECT_EQ(fs::hard_link_count(at + "HARD.PIC"), 2u);
+        struct stat st;
+        ASSERT_EQ(::stat((at + "MINE.PIC").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        for (const char* name : {"REAL.PIC", "HARD.PIC", "SAME.PIC", "MINE.PIC"}) EXPECT_EQ(file(name), saved) << name;
+    });
+    run();
+    EXPECT_EQ(listing().size(), 7u) << "the data files and the five names, no temporary";
 }
 
 uint8_t wide_pixel(int x, int y) { return uint8_t(1 + (x + 3 * y) % 9); }

@@ -20,6 +20,7 @@
 #include "editor/editor.h"
 #include "platform/emulated_pc.h"
 #include "platform/scripted_host.h"
+#include "support/file_text.h"
 
 struct PatternRun : ::testing::Test {
     RunFolder folder;
@@ -27,8 +28,9 @@ struct PatternRun : ::testing::Test {
     platform::ScriptedHost host;
 
     // The entry's command runs while the button is down; dialogs follow.
-    PatternRun& pick(const std::string& entry) {
-        menus.choose(host, entry);
+    // `still` for an entry that opens a value dialog, which reads the motion.
+    PatternRun& pick(const std::string& entry, bool still = false) {
+        menus.choose(host, entry, still);
         return *this;
     }
     // Types a line into the text dialog that is up, ending it with Enter.
@@ -63,17 +65,14 @@ struct PatternRun : ::testing::Test {
         return *this;
     }
 
-    // Escape ends the run once the script has been played.
-    void run() {
+    // Escape ends the run once the script has been played. With a picture,
+    // the editor starts as the command line starts it for one.
+    void run(const char* picture = nullptr) {
         host.key(27);
-        ASSERT_TRUE(host.run([] { mosak::main(); })) << host.error();
+        ASSERT_TRUE(host.run([picture] { picture ? mosak::main(picture) : mosak::main(); })) << host.error();
     }
 
-    std::string file(const std::string& name) const {
-        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
-        if (!in) return "<no file>";
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string file(const std::string& name) const { return file_text(folder.path() + "/" + name); }
     std::set<std::string> listing() const {
         std::set<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(folder.path()))
@@ -87,6 +86,39 @@ struct PatternRun : ::testing::Test {
         return std::vector<uint8_t>(platform::pc().vram, platform::pc().vram + 64000);
     }
 };
+
+// Every cell of the current geometry shows its pattern pixel.
+inline ::testing::AssertionResult cells_show_pattern() {
+    for (int py = 0; py < ygridsize; py++)
+        for (int px = 0; px < xgridsize; px++)
+            for (int y = gridy + py * scale + 1; y < gridy + (py + 1) * scale; y++)
+                for (int x = gridx + px * scale + 1; x < gridx + (px + 1) * scale; x++)
+                    if (PatternRun::pixel(x, y) != PatternRun::pattern(px, py))
+                        return ::testing::AssertionFailure()
+                               << "cell (" << px << ", " << py << ") at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// The background pixel (x, y) in phase with the pattern area.
+inline uint8_t tile(int x, int y) {
+    const int xoff = xgridsize - 220 % xgridsize, yoff = ygridsize - 95 % ygridsize;
+    return PatternRun::pattern((x + xoff) % xgridsize, (y + yoff) % ygridsize);
+}
+
+// Everything but the menu titles, the strip and the grid tiles the pattern.
+inline ::testing::AssertionResult background_shows_pattern() {
+    const int right_of_grid = gridx + xgridsize * scale + 2 - grid_showing;
+    const int below_grid = gridy + ygridsize * scale + 2 - grid_showing;
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) {
+            const bool titles = y < maxmenuy && x <= maxmenux;
+            const bool strip = x >= 220 && x <= 300 && y >= 5 && y <= 85;
+            const bool grid = x >= gridx && x < right_of_grid && y >= gridy && y < below_grid;
+            if (!titles && !strip && !grid && PatternRun::pixel(x, y) != tile(x, y))
+                return ::testing::AssertionFailure() << "background (" << x << ", " << y << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
 
 // A picture file's bytes: the sizes, then pixel (x, y) = f(x, y) row by row.
 template <typename F>

@@ -78,6 +78,10 @@ std::set<std::string> names_in_play(const session::SessionWriter& writer) {
 std::string run_session(const SessionPlan& plan, bool* stopped = nullptr) {
     RunFolder folder;
     session::write_samples(folder);
+    // The generator knows the dialogs of the first menus' commands; the entries
+    // added since then have sessions of their own.
+    std::filesystem::copy_file(std::string(MOSAK_SOURCE_DIR) + "/tests/e2e/data/parts-menu.mnu",
+                               "MOSAK.MNU", std::filesystem::copy_options::overwrite_existing);
     session::MenuModel menus;
     if (menus.count() != 4)
         return "the shipped menu file has " + std::to_string(menus.count()) + " menus";

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -22,12 +23,21 @@
 #include <vector>
 
 #include "e2e/child_process.h"
+#include "e2e/kept_pattern_file.h"
+#include "e2e/pattern_run.h"
 #include "e2e/run_folder.h"
 #include "e2e/virtual_display.h"
 #include "e2e/window_driver.h"
 #include "e2e/window_session.h"
-#include "platform/frame_png.h"
+#include "formats/formats.h"
+#include "formats/frame_png.h"
+#include "platform/dac_colour.h"
+#include "platform/frame_sha256.h"
+#include "platform/replay_host.h"
 #include "platform/sdl_cursor.h"
+#include "platform/session_file.h"
+#include "platform/sha256.h"
+#include "support/file_text.h"
 
 namespace {
 
@@ -45,18 +55,11 @@ constexpr int rest_x = 262, rest_y = 140;
 
 // The palette mode 13h starts with, as 0xRRGGBB.
 std::vector<uint32_t> startup_palette() {
+    const std::vector<uint8_t> dac = kept_file::startup_dac();
     std::vector<uint32_t> rgb(256, 0);
-    std::ifstream in(std::string(MOSAK_SOURCE_DIR) + "/data/vga-default-palette.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        int index, r, g, b;
-        if (fields >> index >> r >> g >> b && index >= 0 && index < 256)
-            rgb[size_t(index)] = uint32_t(platform::dac_to_8bit(uint8_t(r))) << 16 |
-                                 uint32_t(platform::dac_to_8bit(uint8_t(g))) << 8 |
-                                 platform::dac_to_8bit(uint8_t(b));
-    }
+    for (size_t n = 0; n < rgb.size(); n++)
+        rgb[n] = uint32_t(platform::dac_to_8bit(dac[3 * n])) << 16 |
+                 uint32_t(platform::dac_to_8bit(dac[3 * n + 1])) << 8 | platform::dac_to_8bit(dac[3 * n + 2]);
     return rgb;
 }
 
@@ -123,7 +126,7 @@ void write_png(const std::string& name, const WindowDriver::Shot& shot) {
         }
         pixels[i] = it->second;
     }
-    platform::write_frame_png(std::string(MOSAK_BUILD_DIR) + "/window-" + name + ".png", pixels.data(), 320,
+    formats::write_frame_png(std::string(MOSAK_BUILD_DIR) + "/window-" + name + ".png", pixels.data(), 320,
                               200, palette);
 }
 
@@ -140,6 +143,8 @@ struct RealWindow : ::testing::Test {
     pid_t program = -1;
 
     virtual Desktop desktop() const { return {1024, 768}; }
+    // What the program is started with, after its name.
+    virtual std::vector<std::string> arguments() const { return {}; }
 
     void SetUp() override {
         xvfb = child_process::find_program("Xvfb");
@@ -167,19 +172,23 @@ struct RealWindow : ::testing::Test {
         child_process::Options options;
         // A sanitized build checks for leaks at exit; the desktop bus library
         // that SDL loads keeps a buffer of its own to the end.
-        options.env = {"DISPLAY=" + display->name(),
+        // Unsaved patterns are kept in a state folder of the run's own.
+        options.env = {"DISPLAY=" + display->name(), "XDG_STATE_HOME=" + state_home(),
                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
                        "/tests/leaks-not-ours.txt"};
         options.folder = folder.path();
         options.err_fd = err;
         const std::string binary = std::string(MOSAK_BUILD_DIR) + "/mosak";
         ASSERT_EQ(::access(binary.c_str(), X_OK), 0) << "no program " << binary << " to run; build it first";
-        program = child_process::start({binary}, options);
+        std::vector<std::string> line{binary};
+        for (const std::string& a : arguments()) line.push_back(a);
+        program = child_process::start(line, options);
         ::close(err);
         ASSERT_GT(program, 0);
 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10 * slowdown);
-        while (!window->find("mosak")) {
+        // "mosak", or "mosak - NAME" when it opens a file.
+        while (!window->find("mosak( .+)?")) {
             int status = 0;
             ASSERT_NE(::waitpid(program, &status, WNOHANG), program)
                 << "the program ended before its window appeared; it said: " << said();
@@ -196,16 +205,24 @@ struct RealWindow : ::testing::Test {
         program = -1;
     }
 
+    std::string state_home() const { return folder.path() + "/state"; }
+
     std::string said() const {
         std::ifstream in(folder.path() + "/stderr.txt");
         std::string all((std::istreambuf_iterator<char>(in)), {});
         return all.empty() ? "nothing" : all;
     }
 
-    std::string file(const std::string& name) const {
-        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
-        if (!in) return "<no file>";
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string file(const std::string& name) const { return file_text(folder.path() + "/" + name); }
+
+    // The one unsaved pattern kept is the start-up pattern as `vram` shows
+    // it; its file's name.
+    std::string expect_one_kept_screen(const std::vector<uint8_t>& vram) const {
+        const auto kept = kept_file::in_folder(state_home() + "/mosak");
+        EXPECT_EQ(kept.size(), 1u) << "it said: " << said();
+        if (kept.size() != 1) return {};
+        EXPECT_EQ(kept.begin()->second, kept_file::of_screen(24, 20, vram.data(), kept_file::startup_dac().data()));
+        return kept.begin()->first;
     }
 
     // Waits until the window shows the screen; keeps the last capture as a
@@ -239,6 +256,7 @@ struct RealWindow : ::testing::Test {
             case Action::Release: done = window->release(); break;
             case Action::Type: done = window->type(a.text); break;
             case Action::Key: done = window->key(a.text); break;
+            case Action::Nudge: done = window->move_by(a.x, a.y); break;
         }
         if (!done) return ::testing::AssertionFailure() << window->error();
         return ::testing::AssertionSuccess();
@@ -276,10 +294,32 @@ struct RealWindow : ::testing::Test {
         }
     }
 
+    // Waits until the window has this title.
+    ::testing::AssertionResult eventually_named(const std::string& title) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5 * slowdown);
+        for (;;) {
+            const std::string now = window->name();
+            if (now == title) return ::testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() >= deadline)
+                return ::testing::AssertionFailure() << "the window is named \"" << now << "\"";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     // Escape ends the program, with status 0.
     void escape_ends_the_program() {
         ASSERT_TRUE(window->key("Escape")) << window->error();
         ends_with_status_0("Escape");
+    }
+    // Closed from outside, as a window manager's close button closes it, the
+    // program ends with status 0.
+    void close_window() {
+        const std::string closer = std::string(MOSAK_BUILD_DIR) + "/x_close_window";
+        ASSERT_EQ(::access(closer.c_str(), X_OK), 0) << "no " << closer << " (it needs libx11-dev)";
+        const child_process::Result sent =
+            child_process::run({closer, window->window()}, 5000, {"DISPLAY=" + display->name()});
+        ASSERT_TRUE(sent.finished && sent.status == 0) << "x_close_window failed";
+        ends_with_status_0("the window was closed");
     }
     // The program ends soon after `what`, with status 0.
     void ends_with_status_0(const std::string& what) {
@@ -398,6 +438,8 @@ TEST_P(RealWindowSession, DrawPickSaveAndEscape) {
     EXPECT_EQ(window->view(geometry()).scale, c.scale);
     play_all(actions, expected, c.name);
     if (HasFatalFailure()) return;
+    // The window's title names the file just saved, with nothing unsaved.
+    EXPECT_TRUE(eventually_named("mosak \xE2\x80\x94 TILE.PIC"));
 
     escape_ends_the_program();
     EXPECT_EQ(file("TILE.PIC"), saved);
@@ -409,6 +451,105 @@ INSTANTIATE_TEST_SUITE_P(Views, RealWindowSession,
                                            SessionCase{"tall", Shape::Tall, 2},
                                            SessionCase{"tall_resized", Shape::TallResized, 3}),
                          [](const ::testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
+
+// ---- A seam mended in the middle ----
+
+// Opens a menu entry as a hand does: the title, then the entry, pressed and
+// let go.
+std::vector<Action> choose_entry(const std::string& entry) {
+    const ws::MenuPlace place = ws::find_menu_entry(entry);
+    EXPECT_TRUE(place.found) << "no \"" << entry << "\" in MOSAK.MNU";
+    return {ws::at_once(ws::click(place.title_x, place.title_y)), ws::move(place.entry_x, place.entry_y),
+            ws::press(), ws::release()};
+}
+
+// The same, and the pointer back to its resting place.
+std::vector<Action> menu_entry(const std::string& name) {
+    std::vector<Action> actions = choose_entry(name);
+    actions.push_back(ws::move(rest_x, rest_y));
+    return actions;
+}
+
+// A stroke broken where the right edge meets the left goes to the middle,
+// is mended there and goes back to the edges; Ctrl+Z takes back each step.
+TEST_F(RealWindow, ASeamMovesToTheMiddleIsMendedAndMovesBack) {
+    std::vector<Action> actions{ws::move(rest_x, rest_y), ws::cell(23, 5), ws::cell(0, 6)};
+    const size_t drawn = actions.size() - 1;
+    for (const Action& a : menu_entry("Shift Half")) actions.push_back(a);
+    actions.push_back(ws::cell(12, 15));
+    for (const Action& a : menu_entry("Shift Half")) actions.push_back(a);
+    const size_t mended = actions.size() - 1;
+    for (int n = 0; n < 3; n++) actions.push_back(ws::key("ctrl+z", 26));
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    const std::vector<uint8_t>& back = expected.after[mended].vram;
+    for (auto [x, y] : {std::pair{23, 5}, {0, 5}, {0, 6}})
+        EXPECT_EQ(back[size_t(220 + x + 320 * (95 + y))], 15) << "the scripted run: " << x << ", " << y;
+    EXPECT_TRUE(expected.after.back().vram == expected.after[drawn].vram) << "three undos in the scripted run";
+    play_all(actions, expected, "seam");
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
+
+// ---- The mouse as the program uses its driver ----
+
+// The number dialog counts the mouse's own motion, as the driver's motion
+// counters do: moving on to the right past the window's edge goes on
+// counting, 2 mickeys an emulated pixel, a step for every 11.
+TEST_F(RealWindow, ValueDialogCountsTheMotionPastTheWindowsEdge) {
+    std::vector<Action> actions{ws::move(rest_x, rest_y)};
+    for (const Action& a : choose_entry("Grid Colour")) actions.push_back(a);
+    const size_t opened = actions.size();
+    // 960 screen pixels, from the left part of the window: well past its edge.
+    for (const Action& a : ws::nudges(60, 16, 0, 3)) actions.push_back(a);
+    actions.push_back(ws::key("Return", 13));
+    actions.push_back(ws::move(rest_x, rest_y));
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    // The grid's lines show the colour kept: from 8, a step for the motion
+    // made on the way to the entry (the counters were never read before),
+    // then one whenever the collected motion passes 10.
+    int steps = 1, collected = 0;
+    for (size_t i = opened; i < actions.size(); i++) {
+        if (actions[i].kind != Action::Nudge) continue;
+        collected += actions[i].mickeys_x;
+        if (collected > 10) steps++, collected = 0;
+    }
+    EXPECT_GE(steps, 35);  // 640 mickeys: the window's width is no limit
+    EXPECT_EQ(expected.after.back().vram[5 + 320 * 15], 8 + steps);
+    ASSERT_EQ(window->view(geometry()).scale, 3);
+    play_all(actions, expected, "value-motion", 0, opened);
+    if (HasFatalFailure()) return;
+    // Each move waits to be seen, so the window takes them one at a time.
+    play_all(actions, expected, "value-motion", opened);
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
+
+// A line dragged out past the grid: the driver holds the pointer at the
+// grid's edge, the desktop pointer is held there too, and moving back brings
+// the end back from that edge, not from wherever the mouse went.
+TEST_F(RealWindow, ConfinedDragComesBackFromWhereTheDriverHeldIt) {
+    std::vector<Action> actions{ws::move(rest_x, rest_y)};
+    for (const Action& a : choose_entry("Line")) actions.push_back(a);
+    actions.push_back(ws::cell(3, 5, Action::Move));
+    actions.push_back(ws::press());
+    for (const Action& a : ws::nudges(1, 600, 0, 3)) actions.push_back(a);  // far out to the right
+    for (const Action& a : ws::nudges(1, -40, 30, 3)) actions.push_back(a);  // and back in
+    actions.push_back(ws::release());
+    actions.push_back(ws::move(rest_x, rest_y));
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    // The line ends 27 mickeys back from the grid's last column (196): at
+    // column 182, 10 rows further down.
+    const std::vector<uint8_t>& drawn = expected.after.back().vram;
+    EXPECT_EQ(drawn[size_t(182 + 320 * (59 + 10))], 15);
+    EXPECT_NE(drawn[size_t(190 + 320 * (59 + 10))], 15);
+    ASSERT_EQ(window->view(geometry()).scale, 3);
+    play_all(actions, expected, "confined-drag");
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
 
 // ---- What a desktop user expects of the window ----
 
@@ -451,6 +592,24 @@ INSTANTIATE_TEST_SUITE_P(Desktops, RealWindowOnDesktop,
                                            DesktopCase{"narrow", {800, 500}, 640, 400},
                                            DesktopCase{"wide", {1920, 1080}, 1600, 1000}),
                          [](const ::testing::TestParamInfo<DesktopCase>& info) { return info.param.name; });
+
+// Ctrl+Z and Ctrl+Y, and the menus' "Undo" and "Redo", take strokes back and
+// do them again in the real window as on the scripted host.
+TEST_F(RealWindow, UndoAndRedoFromTheKeysAndTheMenus) {
+    const ws::MenuPlace undo = ws::find_menu_entry("Undo"), redo = ws::find_menu_entry("Redo");
+    ASSERT_TRUE(undo.found && redo.found) << "no \"Undo\" or \"Redo\" in MOSAK.MNU";
+    const std::vector<Action> actions{
+        ws::move(rest_x, rest_y), ws::cell(3, 2), ws::cell(5, 10, Action::Move), ws::press(),
+        ws::cell(8, 12, Action::Move), ws::release(), ws::move(rest_x, rest_y),
+        ws::key("ctrl+z", 26), ws::key("ctrl+z", 26), ws::key("ctrl+y", 25),
+        ws::click(undo.title_x, undo.title_y), ws::click(undo.entry_x, undo.entry_y),
+        ws::click(redo.title_x, redo.title_y), ws::click(redo.entry_x, redo.entry_y),
+        ws::move(rest_x, rest_y)};
+    const ws::Replay expected = ws::replay(actions);
+    play_all(actions, expected, "undo");
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
 
 // Alt+Enter fills the desktop (with no window manager to ask, the window
 // covers it itself) and gives the old window back; the picture stays crisp
@@ -546,6 +705,67 @@ TEST_F(RealWindow, FocusLossReleasesHeldButtons) {
     escape_ends_the_program();
 }
 
+// ---- The pattern as PNG, out and back in ----
+
+// Chooses a menu entry as a hand does: onto the title, a click, then on at
+// once to the entry. The pointer rests on the title before the click, so
+// the press cannot land on the way there.
+void choose_entry(std::vector<Action>& actions, const std::string& entry) {
+    const ws::MenuPlace place = ws::find_menu_entry(entry);
+    actions.push_back(ws::move(place.title_x, place.title_y));
+    for (const Action& a : choose_entry(entry)) actions.push_back(a);
+}
+
+// Exported whole and as a sheet, then, after "New", imported again with the
+// file's palette: the files are the scripted run's to the byte, and the
+// window shows the pattern back.
+TEST_F(RealWindow, ExportTilesAndImportPng) {
+    std::vector<Action> actions{ws::move(rest_x, rest_y), ws::cell(3, 2), ws::cell(23, 19),
+                                ws::at_once(ws::strip_colour(42)), ws::move(rest_x, rest_y), ws::cell(0, 0)};
+    choose_entry(actions, "Export PNG...");
+    actions.insert(actions.end(), {ws::type("OUT.PNG"), ws::key("Return", 13), ws::move(rest_x, rest_y)});
+    // The two value dialogs: the motion on the way in steps the first.
+    choose_entry(actions, "Export Tiles...");
+    actions.insert(actions.end(), {ws::key("Return", 13), ws::key("Return", 13), ws::type("SHEET.PNG"),
+                                   ws::key("Return", 13), ws::move(rest_x, rest_y)});
+    choose_entry(actions, "New");
+    actions.push_back(ws::move(rest_x, rest_y));
+    choose_entry(actions, "Import PNG...");
+    actions.insert(actions.end(), {ws::type("OUT.PNG"), ws::key("Return", 13), ws::key("Return", 13),
+                                   ws::move(rest_x, rest_y)});
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_EQ(expected.files.count("OUT.PNG"), 1u) << "the scripted run exported nothing";
+    ASSERT_EQ(expected.files.count("SHEET.PNG"), 1u) << "the scripted run made no sheet";
+    const std::vector<uint8_t> out(expected.files.at("OUT.PNG").begin(), expected.files.at("OUT.PNG").end());
+    const formats::read_result pattern = formats::read_png(out, formats::palette6{});
+    ASSERT_EQ(pattern.error, formats::fault::none) << formats::describe(pattern);
+    EXPECT_EQ(pattern.pic.indices[3 + 24 * 2], 15);
+    EXPECT_EQ(pattern.pic.indices[0], 42);
+    const std::string& sheet_file = expected.files.at("SHEET.PNG");
+    const formats::read_result sheet =
+        formats::read_png(std::vector<uint8_t>(sheet_file.begin(), sheet_file.end()), formats::palette6{});
+    ASSERT_EQ(sheet.error, formats::fault::none) << formats::describe(sheet);
+    EXPECT_EQ(sheet.pic.height, 40);
+    EXPECT_EQ(sheet.pic.indices, formats::tiled(pattern.pic, sheet.pic.width / 24, 2).indices);
+    // The grid and the pattern as drawn; a load leaves the background empty.
+    auto grid_and_pattern = [](const std::vector<uint8_t>& vram) {
+        std::vector<uint8_t> kept;
+        for (int y = 15; y < 176; y++)
+            kept.insert(kept.end(), vram.begin() + 320 * y + 5, vram.begin() + 320 * y + 198);
+        for (int y = 95; y < 115; y++)
+            kept.insert(kept.end(), vram.begin() + 320 * y + 220, vram.begin() + 320 * y + 244);
+        return kept;
+    };
+    EXPECT_EQ(grid_and_pattern(expected.after.back().vram), grid_and_pattern(expected.after[5].vram))
+        << "the import shows the pattern drawn";
+
+    play_all(actions, expected, "png");
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+    EXPECT_EQ(file("OUT.PNG"), expected.files.at("OUT.PNG"));
+    EXPECT_EQ(file("SHEET.PNG"), expected.files.at("SHEET.PNG"));
+}
+
 // Closing the window, as a window manager's close button asks, ends the
 // program as "Exit" does: with status 0, whatever is open at the time, and
 // an open dialog answers as Escape would, so nothing is saved.
@@ -559,19 +779,16 @@ void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 struct RealWindowClose : RealWindow, ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(RealWindowClose, EndsTheProgramLikeExit) {
-    const std::string closer = std::string(MOSAK_BUILD_DIR) + "/x_close_window";
-    ASSERT_EQ(::access(closer.c_str(), X_OK), 0) << "no " << closer << " (it needs libx11-dev)";
     const std::vector<Action> actions = GetParam().before();
     const ws::Replay expected = ws::replay(actions, GetParam().way_out);
     play_all(actions, expected, std::string("close-") + GetParam().name);
     if (HasFatalFailure()) return;
 
-    const child_process::Result sent =
-        child_process::run({closer, window->window()}, 5000, {"DISPLAY=" + display->name()});
-    ASSERT_TRUE(sent.finished && sent.status == 0) << "x_close_window failed";
-    ends_with_status_0("the window was closed");
+    close_window();
     if (HasFatalFailure()) return;
     EXPECT_EQ(file("TILE.PIC"), "<no file>");
+    // What was drawn (action 1 of each) is kept all the same.
+    expect_one_kept_screen(expected.after[1].vram);
 }
 
 std::vector<Action> drawn_only() { return {ws::move(rest_x, rest_y), ws::cell(3, 2), ws::move(rest_x, rest_y)}; }
@@ -593,5 +810,380 @@ INSTANTIATE_TEST_SUITE_P(Moments, RealWindowClose,
                                            CloseCase{"menu_open", with_file_menu_open, {27}},
                                            CloseCase{"dialog_open", with_name_typed_in_save_as, {27, 27}}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+// A line drag holds the program until the button is let go, so a close
+// then ends it from the window's side; the drawing made before the drag is
+// kept all the same, without the band of the unfinished line.
+TEST_F(RealWindow, ClosedDuringALineDragKeepsTheDrawing) {
+    std::vector<Action> actions = drawn_only();
+    actions.push_back(ws::key("l", 'l'));
+    const ws::Replay expected = ws::replay(actions);
+    play_all(actions, expected, "close-in-drag");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(play(ws::cell(8, 8, Action::Move)) && play(ws::press()) && play(ws::cell(12, 11, Action::Move)))
+        << window->error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    close_window();
+    window->release();
+    if (HasFatalFailure()) return;
+    expect_one_kept_screen(expected.after[1].vram);
+}
+
+// Ended from outside or by a crash, the program still keeps the drawing,
+// and ends by that signal.
+struct KillCase {
+    const char* name;
+    int signal;
+};
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+struct RealWindowKilled : RealWindow, ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(RealWindowKilled, KeepsTheDrawing) {
+    const std::vector<Action> actions = drawn_only();
+    const ws::Replay expected = ws::replay(actions);
+    play_all(actions, expected, std::string("killed-") + GetParam().name);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(::kill(program, GetParam().signal), 0);
+    int status = 0;
+    ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status)) << "still running after the signal";
+    program = -1;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "it said: " << said();
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+    const std::string kept = expect_one_kept_screen(expected.after.back().vram);
+    if (kept.empty()) return;
+    EXPECT_NE(said().find("kept in " + state_home() + "/mosak/" + kept), std::string::npos) << said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RealWindowKilled,
+                         ::testing::Values(KillCase{"SIGTERM", SIGTERM}, KillCase{"SIGSEGV", SIGSEGV}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+
+// A recorded run is offered no kept pattern (its replay would not be asked),
+// yet keeps its own drawing when it is ended from outside.
+struct RealWindowRecordingKilled : RealWindow {
+    const std::string older_name = "unsaved-20200101-000000-4194303.pat";
+    const std::string older = kept_file::of_screen(1, 1, std::vector<uint8_t>(320 * 200, 7).data(),
+                                                   kept_file::startup_dac().data());
+    RealWindowRecordingKilled() {
+        std::filesystem::create_directories(state_home() + "/mosak");
+        std::ofstream(state_home() + "/mosak/" + older_name, std::ios::binary) << older;
+    }
+    std::vector<std::string> arguments() const override { return {"--record", "session.txt"}; }
+};
+
+TEST_F(RealWindowRecordingKilled, KeepsTheDrawingAndLeavesTheOlderOne) {
+    const std::vector<Action> actions = drawn_only();
+    const ws::Replay expected = ws::replay(actions);
+    play_all(actions, expected, "recording-killed");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status)) << "still running after the signal";
+    program = -1;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "it said: " << said();
+    auto kept = kept_file::in_folder(state_home() + "/mosak");
+    ASSERT_EQ(kept.size(), 2u) << "it said: " << said();
+    EXPECT_EQ(kept[older_name], older);
+    kept.erase(older_name);
+    EXPECT_EQ(kept.begin()->second, kept_file::of_screen(24, 20, expected.after.back().vram.data(),
+                                                         kept_file::startup_dac().data()));
+}
+
+// ---- Recorded sessions ----
+
+// A session recorded in the real window, driven as a user drives it, replays
+// without a window to the frame the window showed last and to the same saved
+// files. With MOSAK_KEEP_SESSIONS=DIR each recording is kept in DIR, with
+// what its replay must give, for the kept sessions of tests/sessions.
+enum class WayOut { Escape, ExitEntry, CloseWindow };
+struct RecordCase {
+    const char* name;
+    std::vector<Action> (*actions)();
+    WayOut way_out;
+};
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
+
+// Opens the menu holding `entry` and chooses it.
+void choose(std::vector<Action>& actions, const std::string& entry) {
+    const ws::MenuPlace place = ws::find_menu_entry(entry);
+    EXPECT_TRUE(place.found) << "no \"" << entry << "\" in MOSAK.MNU";
+    actions.insert(actions.end(), {ws::click(place.title_x, place.title_y), ws::move(place.entry_x, place.entry_y),
+                                   ws::press(), ws::release(), ws::move(rest_x, rest_y)});
+}
+// Press at one cell, pass through the others, let go at the last.
+void drag(std::vector<Action>& actions, const std::vector<std::pair<int, int>>& cells) {
+    actions.push_back(ws::cell(cells[0].first, cells[0].second, Action::Move));
+    actions.push_back(ws::press());
+    for (size_t i = 1; i < cells.size(); i++)
+        actions.push_back(ws::cell(cells[i].first, cells[i].second, Action::Move));
+    actions.push_back(ws::release());
+}
+
+std::vector<Action> every_tool() {
+    std::vector<Action> a{ws::move(rest_x, rest_y), ws::cell(1, 1), ws::cell(2, 1)};
+    drag(a, {{1, 3}, {2, 3}, {3, 4}});
+    choose(a, "Paintbrush");
+    a.push_back(ws::strip_colour(40));
+    drag(a, {{4, 6}, {9, 7}, {12, 5}});
+    choose(a, "Airbrush");
+    a.push_back(ws::strip_colour(44));
+    drag(a, {{17, 4}, {17, 4}, {18, 6}, {19, 8}});
+    choose(a, "Line");
+    drag(a, {{1, 10}, {6, 13}, {10, 17}});
+    choose(a, "Full Box");
+    a.push_back(ws::strip_colour(9));
+    drag(a, {{13, 12}, {16, 14}, {17, 16}});
+    choose(a, "Empty Box");
+    drag(a, {{2, 15}, {5, 18}, {7, 19}});
+    choose(a, "Spill");
+    a.insert(a.end(), {ws::strip_colour(2), ws::cell(22, 1)});
+    choose(a, "Replace");
+    a.insert(a.end(), {ws::strip_colour(12), ws::cell(13, 12)});
+    choose(a, "Highlight");
+    a.insert(a.end(), {ws::key("Right", 77), ws::strip_colour(14), ws::cell(14, 13)});
+    choose(a, "Envelop");
+    a.insert(a.end(), {ws::strip_colour(5), ws::cell(4, 16)});
+    choose(a, "Save as...");
+    a.insert(a.end(), {ws::type("TOOLS.PIC"), ws::key("Return", 13), ws::move(rest_x, rest_y)});
+    return a;
+}
+
+std::vector<Action> menus_and_dialogs() {
+    std::vector<Action> a{ws::move(rest_x, rest_y), ws::cell(3, 2), ws::cell(4, 2), ws::cell(4, 3)};
+    choose(a, "Show Grid");
+    choose(a, "Grid Colour");
+    // The mouse's own motion counts the number on, the window taking it whole.
+    for (const Action& nudge : ws::nudges(5, 9, -4, 3)) a.push_back(nudge);
+    a.insert(a.end(), {ws::key("Up", 72), ws::key("Up", 72), ws::key("Return", 13)});
+    choose(a, "Show Grid");
+    choose(a, "Air Speed");
+    a.insert(a.end(), {ws::key("Up", 72), ws::key("Return", 13), ws::key("Down", 80), ws::key("Return", 13)});
+    choose(a, "Save as...");
+    a.insert(a.end(), {ws::type("MENUS.PIC"), ws::key("Return", 13)});
+    choose(a, "New");
+    choose(a, "Load");
+    a.insert(a.end(), {ws::type("MENUS.PIC"), ws::key("Return", 13)});
+    choose(a, "Optimize Grid");
+    choose(a, "Resize Grid");
+    a.insert(a.end(), {ws::type("30"), ws::key("Return", 13), ws::type("12"), ws::key("Return", 13),
+                       ws::click(30, 30)});
+    choose(a, "Save");
+    choose(a, "Exit");
+    a.pop_back();  // the window is gone
+    return a;
+}
+
+std::vector<Action> keys_and_a_closed_window() {
+    // Colour 33 drawn, colour 1 picked, 33 taken back from the cell with
+    // Tab, then one on (34), a row down (50), one back (49).
+    std::vector<Action> a{ws::move(rest_x, rest_y), ws::strip_colour(33), ws::cell(5, 5), ws::strip_colour(1),
+                          ws::cell(5, 5, Action::Move), ws::key("Tab", 9), ws::key("Right", 77),
+                          ws::key("Down", 80), ws::cell(7, 5), ws::key("Left", 75), ws::cell(8, 5)};
+    choose(a, "Save");
+    a.insert(a.end(), {ws::type("KEYS.PIC"), ws::key("Return", 13), ws::move(rest_x, rest_y)});
+    return a;
+}
+
+struct RealWindowRecording : RealWindow, ::testing::WithParamInterface<RecordCase> {
+    std::vector<std::string> arguments() const override { return {"--record", "session.txt"}; }
+
+    // The window once it has stopped changing.
+    WindowDriver::Shot settled() {
+        WindowDriver::Shot last, now;
+        EXPECT_TRUE(window->capture(last)) << window->error();
+        for (int i = 0; i < 50; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_TRUE(window->capture(now)) << window->error();
+            if (now.rgb == last.rgb) break;
+            last = now;
+        }
+        return now;
+    }
+    size_t lines_so_far() {
+        std::ifstream in(folder.path() + "/session.txt");
+        platform::Session session;
+        std::string error;
+        EXPECT_TRUE(platform::read_session(in, session, error)) << error;
+        return session.lines.size();
+    }
+    // The saved pictures a folder holds, by name.
+    static std::map<std::string, std::string> pictures(const std::string& path) {
+        std::map<std::string, std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(path)) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || name.size() < 4 || name.substr(name.size() - 4) != ".PIC") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            found[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return found;
+    }
+};
+
+TEST_P(RealWindowRecording, ReplaysHeadlessToTheLastFrameAndTheSavedFiles) {
+    const RecordCase& c = GetParam();
+    const std::vector<Action> actions = c.actions();
+    for (size_t i = 0; i < actions.size(); i++) {
+        const Action& a = actions[i];
+        ASSERT_TRUE(play(a)) << "action " << i << "; the program said: " << said();
+        // Long enough for the airbrush to spray a few bursts while held.
+        std::this_thread::sleep_for(std::chrono::milliseconds(a.kind == Action::Press ? 300 : 80));
+    }
+    const WindowDriver::Shot last_shown = c.way_out == WayOut::ExitEntry ? WindowDriver::Shot{} : settled();
+    const size_t lines_before_the_way_out = lines_so_far();
+    if (c.way_out == WayOut::Escape) {
+        escape_ends_the_program();
+    } else if (c.way_out == WayOut::CloseWindow) {
+        close_window();
+    } else {
+        ends_with_status_0("\"Exit\"");
+    }
+    if (HasFatalFailure()) return;
+
+    std::ifstream in(folder.path() + "/session.txt");
+    platform::Session session;
+    std::string error;
+    ASSERT_TRUE(platform::read_session(in, session, error)) << error;
+    ASSERT_TRUE(session.ended()) << "no end line";
+    const std::string recorded_frame = session.lines.back().frame_sha256;
+    const std::map<std::string, std::string> saved = pictures(folder.path());
+    ASSERT_FALSE(saved.empty()) << "the session saved nothing";
+
+    // The program itself, without a window, in a folder of its own.
+    {
+        RunFolder elsewhere;
+        std::filesystem::copy_file(folder.path() + "/session.txt", elsewhere.path() + "/session.txt");
+        const child_process::Result r =
+            child_process::run({std::string(MOSAK_BUILD_DIR) + "/mosak", "--replay", "session.txt"}, 60000 * slowdown,
+                               {"XDG_STATE_HOME=" + elsewhere.path() + "/state"}, elsewhere.path());
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, recorded_frame + "\n");
+        EXPECT_EQ(pictures(elsewhere.path()), saved);
+    }
+
+    // Replayed here: the screen where the way out began is the one the
+    // window showed, arrow and all.
+    if (c.way_out != WayOut::ExitEntry) {
+        RunFolder here;
+        platform::ReplayHost host(session);
+        ws::Screen seen;
+        bool taken = false;
+        host.before_lines = [&] {
+            if (taken || host.lines_done() < lines_before_the_way_out) return;
+            const platform::EmulatedPC& pc = platform::pc();
+            seen.vram.assign(pc.vram, pc.vram + platform::video_memory_size);
+            seen.arrow = pc.mouse_visible();
+            seen.arrow_x = pc.mouse_x() >> 1;
+            seen.arrow_y = pc.mouse_y();
+            taken = true;
+        };
+        std::srand(1);
+        mosak::main();
+        EXPECT_TRUE(host.finished_as_recorded());
+        EXPECT_EQ(platform::frame_sha256(platform::pc()), recorded_frame);
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(shows(last_shown, seen, palette));
+    }
+
+    if (const char* keep = std::getenv("MOSAK_KEEP_SESSIONS")) {
+        const std::string base = std::string(keep) + "/" + c.name;
+        std::filesystem::copy_file(folder.path() + "/session.txt", base + ".session",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream expected(base + ".expected");
+        expected << "frame " << recorded_frame << "\n";
+        for (const auto& [name, bytes] : saved)
+            expected << "file " << name << " " << platform::sha256_hex(bytes.data(), bytes.size()) << "\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RealWindowRecording,
+                         ::testing::Values(RecordCase{"every_tool", every_tool, WayOut::Escape},
+                                           RecordCase{"menus_and_dialogs", menus_and_dialogs, WayOut::ExitEntry},
+                                           RecordCase{"keys_and_a_closed_window", keys_and_a_closed_window,
+                                                      WayOut::CloseWindow}),
+                         [](const ::testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+
+// ---- Started for a file, as a desktop starts it ----
+
+// The arguments the desktop entry's Exec line gives, %f being `file`.
+std::vector<std::string> desktop_arguments(const std::string& file) {
+    std::ifstream in(std::string(MOSAK_SOURCE_DIR) + "/data/mosak.desktop");
+    std::string line;
+    std::vector<std::string> args;
+    while (std::getline(in, line))
+        if (line.rfind("Exec=", 0) == 0) {
+            std::istringstream words(line.substr(5));
+            std::string w;
+            words >> w;  // the program
+            while (words >> w) args.push_back(w == "%f" ? file : w);
+        }
+    return args;
+}
+
+uint8_t big_pixel(int x, int y) { return uint8_t(32 + (x + 2 * y) % 24); }
+
+struct RealWindowForAFile : RealWindow {
+    const std::string big = picture_bytes(30, 10, big_pixel);
+    std::string picture;  // in a folder of its own, named in full
+    RealWindowForAFile() {
+        std::filesystem::create_directory(folder.path() + "/pictures");
+        picture = folder.path() + "/pictures/BIG.PIC";
+        std::ofstream(picture, std::ios::binary) << big;
+    }
+    std::vector<std::string> arguments() const override { return desktop_arguments(picture); }
+};
+
+TEST_F(RealWindowForAFile, APictureLargerThanTheGridOpensResized) {
+    ASSERT_EQ(arguments(), std::vector<std::string>{picture}) << "the desktop entry does not pass %f";
+    // The scripted run of the editor started for the same file.
+    ws::Screen expected;
+    {
+        RunFolder here;
+        platform::ScriptedHost host;
+        host.move(rest_x, rest_y).wait_ms(50).then([&] {
+            const platform::EmulatedPC& pc = platform::pc();
+            expected.vram.assign(pc.vram, pc.vram + platform::video_memory_size);
+            expected.arrow = pc.mouse_visible();
+            expected.arrow_x = pc.mouse_x() >> 1;
+            expected.arrow_y = pc.mouse_y();
+            EXPECT_TRUE(editor_screen::screen_is(loaded_screen(big, 30, 10, 7))) << "the scripted run";
+        });
+        host.key(27);
+        const std::string name = picture;
+        ASSERT_TRUE(host.run([&name] { mosak::main(name.c_str()); })) << host.error();
+    }
+    ASSERT_TRUE(window->move_to(rest_x, rest_y)) << window->error();
+    EXPECT_TRUE(eventually_shows(expected, "for-a-file"));
+    escape_ends_the_program();
+}
+
+}  // namespace
+
+namespace {
+
+// A start that fails (here: no font) ends before it shows anything: no
+// window is made on the screen, not even for a moment.
+TEST(RealWindowStart, WithoutTheFontNoWindowIsMade) {
+    const std::string xvfb = child_process::find_program("Xvfb");
+    if (xvfb.empty()) {
+        const char* require = std::getenv("MOSAK_REQUIRE_X");
+        if (require && std::string(require) == "1") FAIL() << "MOSAK_REQUIRE_X=1, but there is no Xvfb";
+        GTEST_SKIP() << "needs Xvfb (package xvfb)";
+    }
+    const std::string watcher = std::string(MOSAK_BUILD_DIR) + "/x_watch_windows";
+    ASSERT_EQ(::access(watcher.c_str(), X_OK), 0) << "no " << watcher << " (it needs libx11-dev)";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start(xvfb, 1024, 768)) << display.error();
+    // The program beside no font either: a copy in the folder it runs in.
+    RunFolder no_font({"MOSAK.MNU"});
+    const std::string copy = no_font.path() + "/mosak";
+    std::filesystem::copy_file(std::string(MOSAK_BUILD_DIR) + "/mosak", copy);
+    const child_process::Result r =
+        child_process::run({watcher, no_font.path(), copy}, 10000 * slowdown, {"DISPLAY=" + display.name()});
+    ASSERT_TRUE(r.finished && r.status == 0) << "x_watch_windows failed: " << r.out;
+    EXPECT_EQ(r.out, "created 0 mapped 0 status 1\n");
+}
 
 }  // namespace

@@ -17,8 +17,12 @@ public:
     explicit RunFolder(const std::vector<std::string>& data_files = {"6X6.BLF", "MOSAK.MNU"}) {
         namespace fs = std::filesystem;
         previous_ = fs::current_path();
+        // The run folder lies in a folder of its own, so that what a run may
+        // write beside it is never mixed up with other programs' files.
         char pattern[] = "/tmp/mosak-run-XXXXXX";
-        path_ = ::mkdtemp(pattern);
+        outer_ = ::mkdtemp(pattern);
+        path_ = outer_ + "/run";
+        fs::create_directory(path_);
         for (const std::string& name : data_files)
             fs::copy_file(fs::path(MOSAK_BUILD_DIR) / name, fs::path(path_) / name);
         fs::current_path(path_);
@@ -26,7 +30,7 @@ public:
     }
     ~RunFolder() {
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(path_);
+        std::filesystem::remove_all(outer_);
     }
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;
@@ -41,5 +45,5 @@ public:
 
 private:
     std::filesystem::path previous_;
-    std::string path_;
+    std::string outer_, path_;
 };

@@ -31,6 +31,17 @@ inline std::string give_up_capabilities() {
     return {};
 }
 
+// Root gives up its capabilities, and `note` says so; false, with the reason
+// in `note`, when it cannot. Any other user has none to give up.
+inline bool without_root_capabilities(std::string& note) {
+    if (::geteuid() != 0) return true;
+    note += ", root without its capabilities";
+    const std::string why = give_up_capabilities();
+    if (why.empty()) return true;
+    note = why;
+    return false;
+}
+
 // Whether a new file can be made in `folder` (and removed again).
 inline bool can_create_in(const std::string& folder) {
     const std::string probe = folder + "/.write-probe";

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -42,9 +43,10 @@
 #include "e2e/screen_watch.h"
 #include "e2e/session_checks.h"
 #include "editor/editor.h"
+#include "editor/history.h"
 #include "graphics/graphics.h"
 #include "platform/emulated_pc.h"
-#include "platform/frame_png.h"
+#include "formats/frame_png.h"
 #include "platform/scripted_host.h"
 
 namespace session {
@@ -196,6 +198,56 @@ struct FileBytes {
 
 constexpr uint64_t never = UINT64_MAX;
 
+// What undo must give back, kept by the run itself: the pattern's size and
+// pixels and the colours, after every action that changed them.
+struct PatternState {
+    int xs = 0, ys = 0;
+    std::string pixels, dac;
+    static PatternState take() {
+        PatternState s{xgridsize, ygridsize, {}, {}};
+        for (int y = 0; y < s.ys; y++)
+            for (int x = 0; x < s.xs; x++) s.pixels += char(pc().vram[pattern_x + x + 320 * (pattern_y + y)]);
+        s.dac.assign(reinterpret_cast<const char*>(pc().dac), sizeof pc().dac);
+        return s;
+    }
+    bool operator==(const PatternState& o) const {
+        return xs == o.xs && ys == o.ys && pixels == o.pixels && dac == o.dac;
+    }
+    bool operator!=(const PatternState& o) const { return !(*this == o); }
+};
+
+struct HistoryModel {
+    std::vector<PatternState> undo, redo;
+    PatternState last;
+    bool started = false;
+
+    // After an action that was not undo or redo: a change is a new step.
+    void follow() {
+        const PatternState now = PatternState::take();
+        if (started && now != last) {
+            undo.push_back(last);
+            redo.clear();
+        }
+        started = true;
+        last = now;
+        // The editor drops its oldest steps past its memory bound.
+        while (undo.size() > steps_to_undo()) undo.erase(undo.begin());
+    }
+    // After Ctrl+Z (undo true) or Ctrl+Y; empty when the screen holds what it must.
+    std::string judge(bool undo_key, bool moved) {
+        const PatternState now = PatternState::take();
+        if (!moved) return now == last ? "" : std::string(undo_key ? "undo" : "redo") + " changed the pattern without a step";
+        std::vector<PatternState>& from = undo_key ? undo : redo;
+        std::vector<PatternState>& to = undo_key ? redo : undo;
+        if (from.empty()) return std::string(undo_key ? "undo" : "redo") + " acted on no step of the run's own";
+        const bool right = now == from.back();
+        to.push_back(last);
+        from.pop_back();
+        last = now;
+        return right ? "" : std::string(undo_key ? "undo" : "redo") + " did not give back the pattern and colours of that step";
+    }
+};
+
 // What the run has seen so far, read and written by the checks as it runs.
 struct Watch {
     unsigned seed = 0;
@@ -210,6 +262,8 @@ struct Watch {
     session_checks::Tolerance tolerance;
     screen_watch::Snapshot startup, before;  // before: last idle screen with no menu open
     bool background_tiled = false;
+    HistoryModel history;
+    bool history_judged = false;  // the action was undo or redo: no new step
     FileBytes target_before;  // the file a save may write, before the command
     // Tests of the checks: a fault made before every event from sabotage_at on.
     uint64_t sabotage_at = never;
@@ -220,7 +274,7 @@ struct Watch {
     bool stopped = false;
     // In the standard colours: a loaded palette may make every colour alike.
     void write_png() const {
-        platform::write_frame_png(png, pc().vram, 320, 200, platform::vga_default_palette);
+        formats::write_frame_png(png, pc().vram, 320, 200, platform::vga_default_palette);
     }
     // The script gives way to keys that close whatever may be up (a text or
     // button dialog, the direction question, a value dialog), then Escape, so
@@ -228,7 +282,10 @@ struct Watch {
     void end_run() {
         host->cut_script();
         host->release().wait_ms(300);
-        for (uint8_t k : {13, 72, 13, 13, 13, 13, 13}) host->key(k).wait_ms(30);
+        // The direction question takes Up as an extended key: the plain code
+        // 72 is "H", the Highlight tool's letter, which would ask it again.
+        host->key(13).wait_ms(30).extended(72).wait_ms(30);
+        for (int i = 0; i < 5; i++) host->key(13).wait_ms(30);
         host->key(27).wait_ms(30).key(27);
         exit_from = 0;
     }
@@ -267,7 +324,7 @@ inline std::string state_faults() {
         out << "airbrush speed " << airbrush_rate << ", spread " << airbrush_range;
     else if (highlight_direction < 0 || highlight_direction > 3)
         out << "highlight direction " << int(highlight_direction);
-    else if (drawmode < PENCIL || drawmode > ENVELOP || drawmode == CIRCLE_EMPTY ||
+    else if (drawmode < PENCIL || drawmode > SHADE || drawmode == CIRCLE_EMPTY ||
              drawmode == CIRCLE_FULL || drawmode == DITHER)
         out << "tool " << int(drawmode) << ", which no entry selects";
     else if (pc().mouse_hide_counter() != 0 && pc().mouse_hide_counter() != -1)
@@ -323,6 +380,11 @@ struct SessionWriter {
     Watch& watch;
     int menu_open = -1;
     std::string picname;
+    // Undoing or redoing a "Load" or "New" gives back the name before or
+    // after it, and which step a key takes back is known only as the run
+    // goes; until a command names the file again, "Save" is left out.
+    bool name_may_move = false;  // a "Load" or "New" came up
+    bool name_known = true;
     bool exited = false;
     bool may_exit = true;  // "Exit" may come up among the random commands
     int action = 0;
@@ -377,6 +439,8 @@ struct SessionWriter {
                        ", buttons " + std::to_string(pc().mouse_buttons()) + " at (" +
                        std::to_string(pc().mouse_x() / 2) + ", " + std::to_string(pc().mouse_y()) +
                        ")]");
+            if (!w.history_judged) w.history.follow();
+            w.history_judged = false;
             w.before = screen_watch::Snapshot::take();
         });
     }
@@ -392,7 +456,8 @@ struct SessionWriter {
         return [x, y](Watch& w) {
             const bool on_grid = picx(int16_t(x)) != -1 && picy(int16_t(y)) != -1;
             // Spill on its own colour and a paintbrush that stays in one cell draw nothing.
-            if (on_grid && drawmode != SPILL && drawmode != PAINTBRUSH) w.background_tiled = true;
+            if (on_grid && drawmode != SPILL && drawmode != WRAP_SPILL && drawmode != PAINTBRUSH)
+                w.background_tiled = true;
         };
     }
 
@@ -569,13 +634,16 @@ struct SessionWriter {
         c.okay = first->okay;
         if (text == "Save as..." || text == "Save") {
             if (c.asks_name) picname = held_name(c.typed);
+            if (text == "Save as...") name_known = true;
             c.target = picname;
             c.saves = !picname.empty() && (!c.asks_name || c.okay);
             typed_names.insert(picname);
         } else if (text == "Load") {
             picname = held_name(c.typed);
+            name_may_move = true;
         } else if (text == "New") {
             picname.clear();
+            name_may_move = true;
         } else if (text == "Exit") {
             exited = true;
         }
@@ -622,6 +690,9 @@ struct SessionWriter {
         if (menu_open != -1 && menus.in_box(menu_open, x, y)) {
             const int m = menu_open;
             menu_open = -1;
+            // A press meant for "Save" with the name unknown lands on the
+            // entry below, "Save as...", which names the file.
+            if (!name_known && menus.text_at(m, y) == "Save" && menus.text_at(m, y + 6) == "Save as...") y += 6;
             const std::string text = menus.text_at(m, y);
             const bool save = text == "Save as..." || text == "Save";
             Typing first, second;
@@ -733,6 +804,13 @@ struct SessionWriter {
                 const uint8_t k = uint8_t(32 + pick(95));
                 host.key(k);
                 what += " " + std::to_string(k);
+                // The Highlight tool's letter asks for its direction.
+                if (k == 'h' || k == 'H') {
+                    static const uint8_t directions[] = {72, 80, 75, 77};
+                    const uint8_t direction = directions[pick(4)];
+                    host.key(direction);
+                    what += " " + std::to_string(direction);
+                }
                 break;
             }
             case 1:
@@ -762,6 +840,24 @@ struct SessionWriter {
         if (menu_open == -1) check_idle();
     }
 
+    // Ctrl+Z or Ctrl+Y: a step taken back or done again puts back a whole
+    // state and tiles the background from it.
+    void history_key() {
+        const bool undo = chance(60);
+        note(undo ? "ctrl+z" : "ctrl+y");
+        if (name_may_move) name_known = false;
+        auto held = std::make_shared<std::pair<size_t, size_t>>();
+        host.then([held] { *held = {steps_to_undo(), steps_to_redo()}; });
+        host.key(undo ? 26 : 25).wait_ms(30);
+        menu_open = -1;  // closed first
+        check_idle([held, undo](Watch& w) {
+            const bool moved = *held != std::make_pair(steps_to_undo(), steps_to_redo());
+            if (moved) w.background_tiled = true;
+            w.history_judged = true;
+            w.check(w.history.judge(undo, moved));
+        });
+    }
+
     // The start-up screen, then actions until either budget is spent, then
     // the way out: Escape, or now and then the "Exit" command.
     void write(int actions, uint64_t events = never) {
@@ -771,6 +867,7 @@ struct SessionWriter {
                         ? ""
                         : "the start-up screen is not the layout's");
             w.startup = w.before = screen_watch::Snapshot::take();
+            w.history.follow();
         });
         for (action = 0; action < actions && host.events_added() < events && !exited; action++) {
             const int r = pick(100);
@@ -780,8 +877,10 @@ struct SessionWriter {
                 drag();
             else if (r < 65)
                 keys();
-            else if (r < 97)
+            else if (r < 94)
                 choose_command();
+            else if (r < 97)
+                history_key();
             else
                 host.wait_ms(uint32_t(between(1, 200)));
         }

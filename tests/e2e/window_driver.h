@@ -56,6 +56,13 @@ public:
         ids >> id;
         return id;
     }
+    // The title of the window driven, as the window manager reads it.
+    std::string name() {
+        std::string out;
+        if (!tool({"getwindowname", window_}, &out)) return {};
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+        return out;
+    }
     // Looks once for the window to drive; remembers the first found.
     bool find(const std::string& name) {
         window_ = search(name);
@@ -118,6 +125,11 @@ public:
         return point(x, y, sx, sy) && move_to_screen(sx, sy);
     }
     bool move_to_screen(int sx, int sy) { return tool({"mousemove", std::to_string(sx), std::to_string(sy)}); }
+    // The mouse itself moves, by screen pixels: a relative motion, which a
+    // window taking the mouse's own motion sees whole.
+    bool move_by(int dx, int dy) {
+        return tool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+    }
     // A quick click: press and release at once, where the pointer is.
     bool click() { return tool({"click", "1"}); }
     bool press() { return tool({"mousedown", "1"}); }

@@ -22,7 +22,7 @@ namespace window_session {
 
 // Positions are emulated screen pixels.
 struct Action {
-    enum Kind { Move, Click, Press, Release, Type, Key } kind;
+    enum Kind { Move, Click, Press, Release, Type, Key, Nudge } kind;
     int x = 0, y = 0;  // Move, Click
     std::string text;  // Type: the characters; Key: the key's X name
     uint8_t code = 0;  // Key: the code the program reads for it
@@ -30,6 +30,9 @@ struct Action {
     // moves on straight after a click: the click must still act where it
     // landed. Its screen is not waited for.
     bool then_at_once = false;
+    // Nudge: the real mouse moves by (x, y) screen pixels; the scripted host
+    // gets the mickeys the window's host makes of that.
+    int mickeys_x = 0, mickeys_y = 0;
 };
 
 inline Action move(int x, int y) { return {Action::Move, x, y, {}, 0}; }
@@ -38,6 +41,26 @@ inline Action press() { return {Action::Press, 0, 0, {}, 0}; }
 inline Action release() { return {Action::Release, 0, 0, {}, 0}; }
 inline Action type(const std::string& text) { return {Action::Type, 0, 0, text, 0}; }
 inline Action key(const std::string& x_name, uint8_t code) { return {Action::Key, 0, 0, x_name, code}; }
+
+// `count` moves of the real mouse by (dx, dy) screen pixels each, on a window
+// showing the picture `scale` times: 2 mickeys an emulated pixel both ways,
+// the parts of a mickey carried on to the next move, as the host does.
+inline std::vector<Action> nudges(int count, int dx, int dy, int scale) {
+    auto floor_div = [](long a, long b) { return a / b - ((a % b != 0) && (a < 0)); };
+    std::vector<Action> out;
+    long rest_x = 0, rest_y = 0;
+    for (int i = 0; i < count; i++) {
+        Action a{Action::Nudge, dx, dy, {}, 0};
+        rest_x += long(dx) * 640;
+        rest_y += long(dy) * 400;
+        a.mickeys_x = int(floor_div(rest_x, 320L * scale));
+        a.mickeys_y = int(floor_div(rest_y, 200L * scale));
+        rest_x -= long(a.mickeys_x) * 320 * scale;
+        rest_y -= long(a.mickeys_y) * 200 * scale;
+        out.push_back(a);
+    }
+    return out;
+}
 
 // Where things are on the start-up screen.
 inline Action cell(int px, int py, Action::Kind kind = Action::Click) {
@@ -106,6 +129,7 @@ inline Replay replay(const std::vector<Action>& actions, const std::vector<uint8
             // A dialog spends a few polls on every key.
             case Action::Type: host.type(a.text).wait_ms(uint32_t(10 * (a.text.size() + 1))); break;
             case Action::Key: host.key(a.code).wait_ms(10); break;
+            case Action::Nudge: host.motion(a.mickeys_x, a.mickeys_y).wait_ms(5); break;
         }
         host.wait_ms(50).then([&result, i] {
             const platform::EmulatedPC& pc = platform::pc();

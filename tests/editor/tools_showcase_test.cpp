@@ -2,6 +2,7 @@
 // for a person to look at.
 #include <fstream>
 
+#include "support/frame_check.h"
 #include "editor_screen_fixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST_F(ToolsShowcase, ScreenAfterSeveralToolsIsWrittenAsPng) {
     EXPECT_TRUE(grid_matches_pattern());
     EXPECT_EQ(at(300, 199), tile_at(300, 199));
     const std::string path = std::string(MOSAK_BUILD_DIR) + "/tools_showcase.png";
-    ASSERT_TRUE(host.write_png(path));
+    ASSERT_TRUE(frame_check::write_png(path));
     EXPECT_TRUE(std::ifstream(path).good());
 }
 

@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int8_t loaded = load_font(fuzz::input_path().c_str());
 
     const long w = size >= 1 ? data[0] : 0, h = size >= 2 ? data[1] : 0;
-    const bool usable = w > 0 && h > 0 && w * h + 2 <= 32767 && long(size) >= 2 + 32 * w * h;
+    // Sizes of 0 make a font of empty glyphs, with no bitmap to read.
+    const bool usable = size >= 2 && w * h + 2 <= 32767 && long(size) >= 2 + 32 * w * h;
     fuzz::check_equal(loaded, usable ? 1 : 0, "a font is loaded exactly when the file holds one");
     if (!usable) {
         fuzz::check(font == old_font && xfontsize == old_w && yfontsize == old_h &&

@@ -63,6 +63,11 @@ KeysHost::~KeysHost() { platform::pc().attach(nullptr); }
 void KeysHost::pump(platform::EmulatedPC& pc, bool) {
     now_ += 1000;
     if (on_poll) on_poll();
+    while (!typed_.empty() && !pc.keyboard_buffer_full()) {
+        if (typed_.front().extended) pc.host_extended_key(typed_.front().code);
+        else pc.host_key(typed_.front().code);
+        typed_.pop_front();
+    }
     empty_polls_ = pc.keys_buffered() == 0 ? empty_polls_ + 1 : 0;
     if (empty_polls_ > patience && !pc.quit_requested()) {
         ran_dry_ = true;
@@ -73,6 +78,7 @@ void KeysHost::pump(platform::EmulatedPC& pc, bool) {
 void KeysHost::restart() {
     platform::pc().power_on();
     ran_dry_ = false;
+    typed_.clear();
     empty_polls_ = 0;
     tone_ = 0;
 }
@@ -81,9 +87,15 @@ void KeysHost::keys(const std::string& text) {
     for (char c : text) key(uint8_t(c));
 }
 
-void KeysHost::key(uint8_t code) { platform::pc().host_key(code); }
+void KeysHost::key(uint8_t code) { typed_.push_back({false, code}); }
 
-void KeysHost::extended(uint8_t scan) { platform::pc().host_extended_key(scan); }
+void KeysHost::extended(uint8_t scan) { typed_.push_back({true, scan}); }
+
+size_t KeysHost::codes_waiting() const {
+    size_t codes = platform::pc().keys_buffered();
+    for (const Typed& t : typed_) codes += t.extended ? 2 : 1;
+    return codes;
+}
 
 void load_build_font() {
     if (font) return;

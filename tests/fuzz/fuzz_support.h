@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ const std::string& input_path();
 void write_input(const uint8_t* data, size_t size);
 
 // The host of every target: no window, a virtual clock, keys pushed by the
-// target. A dialog that keeps polling an empty keyboard sees the window
+// target, handed to the PC as its keyboard buffer has room for them. A dialog that keeps polling an empty keyboard sees the window
 // closed, so no input can make a target hang; targets check that it never
 // came to that.
 class KeysHost : public platform::Host {
@@ -38,12 +39,19 @@ public:
     void keys(const std::string& text);  // one DOS code per byte
     void key(uint8_t code);
     void extended(uint8_t scan);
+    // Codes still to be read: those in the BIOS buffer and those not typed yet.
+    size_t codes_waiting() const;
     bool ran_dry() const { return ran_dry_; }
     // Runs at every poll, before the host looks at the keyboard.
     std::function<void()> on_poll;
 
 private:
     static constexpr int patience = 1000;  // polls with no key before the window closes
+    struct Typed {
+        bool extended;
+        uint8_t code;
+    };
+    std::deque<Typed> typed_;
     int empty_polls_ = 0;
     uint64_t now_ = 0;
     uint16_t tone_ = 0;

@@ -1,8 +1,11 @@
 // The editor's "Load Palette": the name typed into the dialog, the palette
-// file read, the colours sent to the DAC or the failure shown.
+// file read (raw, or a text palette by its first line), the colours sent to
+// the DAC or the failure shown.
 #include <cstring>
+#include <string>
 
 #include "editor/editor.h"
+#include "formats/palette_files.h"
 #include "fuzz_support.h"
 #include "platform/alloc.h"
 
@@ -40,8 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the command");
     fuzz::check_equal(platform::pc().mouse_hide_counter(), 0, "pointer shown after the command");
     fuzz::check_screen(screen_before, "the dialogs put back the screen");
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (formats::palette_kind_of(bytes) != formats::palette_kind::raw) {
+        // A text palette: its colours over the ones shown, or a message and
+        // nothing changed.
+        const formats::palette_read r = formats::read_palette(bytes);
+        const bool read = r.error.empty();
+        fuzz::check_equal(long(host.codes_waiting()), read ? 1 : 0,
+                          "a message only when the text palette could not be read");
+        uint8_t shown[256][3];
+        std::memcpy(shown, dac_before, sizeof shown);
+        if (read) std::memcpy(shown, r.colours.data(), size_t(3 * r.count));
+        fuzz::check(std::memcmp(platform::pc().dac, shown, sizeof shown) == 0,
+                    "the DAC holds the text palette's colours over the old ones, or the old ones");
+        fuzz::check(read ? std::memcmp(palette.colour, shown, sizeof shown) == 0
+                         : std::memcmp(&palette, &palette_before, sizeof palette) == 0,
+                    "the palette holds what the DAC shows, or stays as it was");
+        return 0;
+    }
     const bool complete = size >= 768;
-    fuzz::check_equal(long(platform::pc().keys_buffered()), complete ? 1 : 0,
+    fuzz::check_equal(long(host.codes_waiting()), complete ? 1 : 0,
                       "a message only when the palette could not be read");
     if (!complete) {
         fuzz::check(std::memcmp(&palette, &palette_before, sizeof palette) == 0,

@@ -8,7 +8,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(mkdir -p "${1:-build-fuzz}" && cd "${1:-build-fuzz}" && pwd)
 seconds=${2:-60}
-targets=(picture_load palette_load font_load menu_file text_dialog)
+targets=(picture_load palette_load font_load menu_file text_dialog palette_text recovery_file
+         session_file png_read picture_file)
 
 cxx=$(command -v clang++-14 || command -v clang++) || { echo "fuzz: clang++ not found"; exit 1; }
 generator=()
@@ -34,9 +35,9 @@ for t in "${targets[@]}"; do
     runs=$(grep -E '^Done [0-9]+ runs' "$out" | tail -1)
     stats=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$out" | tail -1)
     if [ $status -eq 0 ] && [ -n "$runs" ]; then
-        printf '%-13s %s | %s\n' "$t" "$runs" "${stats#*DONE }"
+        printf '%-14s %s | %s\n' "$t" "$runs" "${stats#*DONE }"
     else
-        printf '%-13s FAILED (exit %d), log %s\n' "$t" "$status" "$out"
+        printf '%-14s FAILED (exit %d), log %s\n' "$t" "$status" "$out"
         grep -E 'ERROR|SUMMARY|runtime error|fuzz check failed|Test unit written' "$out" | head -20
         failed+=("$t")
     fi

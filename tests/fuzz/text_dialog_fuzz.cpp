@@ -225,13 +225,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     press(enter, 0, false);
-    const size_t pushed = platform::pc().keys_buffered();
+    const size_t pushed = host.codes_waiting();
 
     // Before every poll the field shows what the keys read so far make of it.
     size_t next = 0;  // codes are read in order: the next state to look for
     host.on_poll = [&] {
         if (!field_on_screen) return;
-        const size_t read = pushed - platform::pc().keys_buffered();
+        const size_t read = pushed - host.codes_waiting();
         if (next > 0 && shown_after[next - 1] == read) return;  // this state was checked
         while (next < shown_after.size() && shown_after[next] < read) ++next;
         fuzz::check(next < shown_after.size() && shown_after[next] == read,
@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(!host.ran_dry(), "the dialog waited past its closing key");
     fuzz::check_equal(used, model.used(), "the button that ended the dialog");
     fuzz::check(text == model.field().text, "the returned text is the typed text");
-    fuzz::check_equal(long(pushed - platform::pc().keys_buffered()), long(codes),
+    fuzz::check_equal(long(pushed - host.codes_waiting()), long(codes),
                       "the dialog reads no key past the one that ends it");
     fuzz::check_screen(before, "the dialog puts back the screen");
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the dialog");

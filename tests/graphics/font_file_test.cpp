@@ -1,5 +1,8 @@
 // Loading, saving and unloading fonts; the built 6X6.BLF against its source.
+#include <sys/stat.h>
+
 #include <cstring>
+#include <thread>
 
 #include "graphics/font_fixture.h"
 
@@ -131,8 +134,6 @@ TEST_F(FontTest, MissingFileChangesNothing) {
 TEST_F(FontTest, UnusableFilesKeepTheOldFont) {
     struct Case { const char* what; std::vector<uint8_t> bytes; };
     const Case cases[] = {
-        {"zero width", font_file(0, 6, 32 * 36)},
-        {"zero height", font_file(6, 0, 32 * 36)},
         {"glyph over 32767 bytes", font_file(182, 182, 32L * 182 * 182)},
         {"bitmap cut short", font_file(6, 6, 32 * 36 - 1, 0xFF)},
         {"header only", font_file(6, 6, 0)},
@@ -161,6 +162,54 @@ TEST_F(FontTest, UnusableFilesKeepTheOldFont) {
     ASSERT_EQ(load_font(path.c_str()), 1);
     EXPECT_EQ(font[255][2 + 181 * 181 - 8], 1);
     EXPECT_EQ(font[255][2 + 181 * 181 - 7], 0);
+}
+
+// A size of 0 makes every glyph a picture of no pixels: the font is complete
+// with no bitmap at all, whatever follows the two size bytes.
+TEST_F(FontTest, ZeroSizesAreAFontOfEmptyGlyphs) {
+    struct Case { const char* what; std::vector<uint8_t> bytes; uint8_t w, h; };
+    const Case cases[] = {
+        {"zero width", font_file(0, 6, 32 * 36), 0, 6},
+        {"zero height", font_file(6, 0, 0), 6, 0},
+        {"both zero", {0, 0}, 0, 0},
+    };
+    std::string path = temp("empty-glyphs.blf");
+    for (const Case& c : cases) {
+        ASSERT_EQ(load_font("6X6.BLF"), 1);
+        write_bytes(path, c.bytes);
+        EXPECT_EQ(load_font(path.c_str()), 1) << c.what;
+        ASSERT_NE(font, nullptr) << c.what;
+        EXPECT_EQ(xfontsize, c.w) << c.what;
+        EXPECT_EQ(yfontsize, c.h) << c.what;
+        for (int n = 0; n < 256; ++n) {
+            EXPECT_EQ(font[n][0], c.w) << c.what << " code " << n;
+            EXPECT_EQ(font[n][1], c.h) << c.what << " code " << n;
+        }
+        EXPECT_EQ(platform::blocks_live(), baseline_blocks + 257) << c.what;
+    }
+}
+
+// A font read from a pipe, which cannot seek: the whole font loads, and one
+// that stops short is refused as a short file is.
+TEST_F(FontTest, NamedPipeReadsAsAFileDoes) {
+    const std::string path = temp("pipe.blf");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto through_pipe = [&path](std::vector<uint8_t> bytes) {
+        std::thread writer([&path, bytes] { write_bytes(path, bytes); });
+        const int8_t loaded = load_font(path.c_str());
+        writer.join();
+        return loaded;
+    };
+    EXPECT_EQ(through_pipe(font_file(2, 4, 32 * 8 + 1, 0xF0)), 1);
+    EXPECT_EQ(xfontsize, 2);
+    EXPECT_EQ(yfontsize, 4);
+    const uint8_t expected[] = {2, 4, 1, 1, 1, 1, 0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(font[17], expected, sizeof expected));
+    uint8_t** kept = font;
+    EXPECT_EQ(through_pipe(font_file(6, 6, 32 * 36 - 1, 0xFF)), 0);
+    EXPECT_EQ(font, kept);
+    EXPECT_EQ(xfontsize, 2);
+    EXPECT_EQ(yfontsize, 4);
 }
 
 TEST_F(FontTest, AllocationFailureReleasesEveryBlock) {

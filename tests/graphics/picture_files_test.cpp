@@ -140,6 +140,8 @@ TEST_F(PictureFiles, WriteErrorLeavesTheOldFileAndNoTemporary) {
 TEST_F(PictureFiles, ReadOnlyFolderLeavesTheOldFile) {
     write_bytes(path("OLD.PIC"), {1, 1, 5});
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // A file the user may write is saved in place in any folder.
+    ASSERT_EQ(chmod(path("OLD.PIC").c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
     EXPECT_FALSE(savepic(pic.data(), 8, path("OLD.PIC").c_str()));
     chmod(dir.c_str(), 0700);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/emulated_pc.h"
+#include "platform/scripted_host.h"
 
 using platform::EmulatedPC;
+using platform::ScriptedHost;
 
 namespace {
 void expect_position(EmulatedPC& pc, int16_t x, int16_t y) {
@@ -118,4 +120,54 @@ TEST(MouseDriver, DisableAnswers1FhAndStopsFollowingTheHost) {
     expect_position(pc, 320, 100);
     pc.mouse_reset();
     EXPECT_TRUE(pc.mouse_enabled());
+}
+
+// The program reading the motion counters with the pointer hidden wants the
+// mouse's own motion; showing the pointer, or no longer reading, ends it.
+TEST(MouseDriver, MotionIsWantedWhileTheCountersAreReadWithThePointerHidden) {
+    EmulatedPC pc;
+    ScriptedHost host(pc);
+    int16_t dx, dy;
+    EXPECT_FALSE(pc.mouse_motion_wanted()) << "reset: hidden, but nothing read";
+    pc.mouse_read_motion(dx, dy);
+    EXPECT_TRUE(pc.mouse_motion_wanted());
+    pc.mouse_show();
+    EXPECT_FALSE(pc.mouse_motion_wanted()) << "the pointer shown";
+    pc.mouse_read_motion(dx, dy);
+    EXPECT_FALSE(pc.mouse_motion_wanted());
+    pc.mouse_hide();
+    EXPECT_TRUE(pc.mouse_motion_wanted());
+    for (uint64_t i = 0; i < EmulatedPC::motion_read_polls; i++) pc.key_waiting();
+    EXPECT_TRUE(pc.mouse_motion_wanted()) << "still reading, as far as anyone can tell";
+    pc.key_waiting();
+    EXPECT_FALSE(pc.mouse_motion_wanted()) << "the program stopped reading";
+    pc.mouse_read_motion(dx, dy);
+    pc.mouse_disable();
+    EXPECT_FALSE(pc.mouse_motion_wanted()) << "a disabled driver";
+}
+
+// Where the program moves the position itself, a host must put its pointer:
+// setmousepos always, a range only when it clamps the position.
+TEST(MouseDriver, ThePositionsTheProgramSetsAreCountedForTheHost) {
+    EmulatedPC pc;
+    const uint64_t start = pc.mouse_placements();
+    pc.mouse_set_x_range(100, 500);
+    pc.mouse_set_y_range(10, 190);
+    EXPECT_EQ(pc.mouse_placements(), start) << "the position was inside";
+    EXPECT_TRUE(pc.mouse_confined());
+    pc.mouse_set_x_range(400, 500);
+    EXPECT_EQ(pc.mouse_placements(), start + 1);
+    expect_position(pc, 400, 100);
+    pc.mouse_set_position(450, 20);
+    EXPECT_EQ(pc.mouse_placements(), start + 2);
+    pc.mouse_set_x_range(0, 639);
+    pc.mouse_set_y_range(0, 199);
+    EXPECT_FALSE(pc.mouse_confined());
+    // Placed there, the host pointer's motion counts from the set position.
+    pc.host_mouse_placed();
+    pc.host_mouse_move_to(460, 24);
+    int16_t dx, dy;
+    pc.mouse_read_motion(dx, dy);
+    EXPECT_EQ(dx, 10);
+    EXPECT_EQ(dy, 8);
 }

@@ -126,9 +126,9 @@ TEST(ScriptedHost, WritesTheFrameThroughTheDac) {
     std::fclose(f);
     EXPECT_EQ(sig[1], 'P');
     std::string own = "test-frames/ScriptedHost.write_png.png";
-    ASSERT_TRUE(host.write_png(own));
+    ASSERT_TRUE(frame_check::write_png(own, pc));
     FILE* g = std::fopen(own.c_str(), "rb");
     ASSERT_NE(g, nullptr);
     std::fclose(g);
-    EXPECT_FALSE(host.write_png("no-such-folder/frame.png"));
+    EXPECT_FALSE(frame_check::write_png("no-such-folder/frame.png", pc));
 }

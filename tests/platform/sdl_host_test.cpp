@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/emulated_pc.h"
-#include "platform/frame_png.h"
+#include "platform/dac_colour.h"
 #include "platform/sdl_cursor.h"
 #include "platform/sdl_view.h"
 
@@ -434,9 +434,9 @@ TEST_F(SdlHostTest, KeysAndTextReachTheBiosBuffer) {
     key(SDLK_F1, SDL_SCANCODE_F1, 0);
     key(SDLK_RETURN, SDL_SCANCODE_RETURN, 0);
     key(SDLK_x, SDL_SCANCODE_X, KMOD_LALT);
-    text("x");                           // Alt+letter gives nothing
+    text("x");                           // Alt+letter gives 0 then its scan code, not the text
     key(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL);  // Ctrl+Break gives nothing
-    EXPECT_EQ(keys(), (std::vector<int>{'a', 130, 1, 3, 0, 72, 0, 59, 13}));
+    EXPECT_EQ(keys(), (std::vector<int>{'a', 130, 1, 3, 0, 72, 0, 59, 13, 0, 45}));
     EXPECT_FALSE(pc.quit_requested());
 }
 
@@ -478,6 +478,24 @@ TEST_F(SdlHostTest, ProgramStillPollingAfterTheCloseEndsWithStatusZero) {
             std::exit(7);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A title named while the window waits for the program's first picture is
+// the title it opens with.
+TEST(SdlHostOpening, TheWindowOpensWithTheTitleNamedBeforeIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlHost host;
+    if (!host.open_on_first_frame("mosak")) GTEST_SKIP() << "no video driver: " << host.error();
+    EmulatedPC pc;
+    pc.attach(&host);
+    host.set_title("mosak - bricks.pat");
+    host.pump(pc, false);
+    EXPECT_EQ(host.window(), nullptr) << "no picture yet";
+    pc.set_mode(mode_13h);
+    host.pump(pc, false);
+    ASSERT_NE(host.window(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(host.window()), "mosak - bricks.pat");
+    pc.attach(nullptr);
 }
 
 TEST(SdlLetterbox, LargestWholeScaleCentred) {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/emulated_pc.h"
-#include "platform/frame_png.h"
+#include "formats/frame_png.h"
 
 namespace frame_check {
 
@@ -39,13 +39,17 @@ std::string frame_path(const std::string& suffix) {
 
 std::string write_frame(const uint8_t* pixels, int width, int height, const std::string& suffix) {
     std::string path = frame_path(suffix);
-    if (!platform::write_frame_png(path, pixels, width, height, platform::pc().dac)) {
+    if (!formats::write_frame_png(path, pixels, width, height, platform::pc().dac)) {
         return "(could not write " + path + ")";
     }
     return path;
 }
 
 }  // namespace
+
+bool write_png(const std::string& path, const platform::EmulatedPC& pc) {
+    return formats::write_frame_png(path, pc.vram, W, H, pc.dac);
+}
 
 ::testing::AssertionResult region_matches(const uint8_t* pixels, int width, int height, int x, int y,
                                           const Rows& rows, const Legend& legend) {

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/emulated_pc.h"
+
 namespace frame_check {
 
 using Rows = std::vector<std::string>;
@@ -48,5 +50,8 @@ void paint_rows(int x, int y, const Rows& rows, const Legend& legend = {});
 
 // The current screen as PNG in test-frames/<test name><suffix>.png; returns the path.
 std::string save_screen(const std::string& suffix = "");
+
+// A PC's frame through its DAC as PNG at `path`, for a person to look at.
+bool write_png(const std::string& path, const platform::EmulatedPC& pc = platform::pc());
 
 }  // namespace frame_check

@@ -1,12 +1,21 @@
 // Frames as RGB PNG files, for a person to look at.
-#include "platform/frame_png.h"
+#include "formats/frame_png.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
-namespace platform {
+namespace formats {
+
+namespace {
+
+// Cut down as a VGA monitor shows it (the window does the same), not rounded
+// as exported PNG palettes are: frames compare with the window.
+uint8_t shown8(uint8_t v) { return uint8_t(((v & 63) * 255) / 63); }
+
+}  // namespace
+
 
 bool write_frame_png(const std::string& path, const uint8_t* pixels, int width, int height,
                      const uint8_t palette[256][3]) {
@@ -37,9 +46,9 @@ bool write_frame_png(const std::string& path, const uint8_t* pixels, int width, 
         const uint8_t* src = pixels + size_t(y) * size_t(width);
         for (int x = 0; x < width; x++) {
             const uint8_t* rgb = palette[src[x]];
-            row[size_t(x) * 3 + 0] = dac_to_8bit(rgb[0]);
-            row[size_t(x) * 3 + 1] = dac_to_8bit(rgb[1]);
-            row[size_t(x) * 3 + 2] = dac_to_8bit(rgb[2]);
+            row[size_t(x) * 3 + 0] = shown8(rgb[0]);
+            row[size_t(x) * 3 + 1] = shown8(rgb[1]);
+            row[size_t(x) * 3 + 2] = shown8(rgb[2]);
         }
         png_write_row(png, row.data());
     }
@@ -48,4 +57,4 @@ bool write_frame_png(const std::string& path, const uint8_t* pixels, int width, 
     return std::fclose(file) == 0;
 }
 
-}  // namespace platform
+}  // namespace formats

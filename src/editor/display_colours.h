@@ -1,0 +1,8 @@
+// Private: the colours on the screen, as the exchange formats hold them.
+#pragma once
+#include "formats/colour_depth.h"
+
+// Read back from the DAC, as a program reads it.
+formats::palette6 display_colours();
+// Into `palette` and onto the screen, as "Load Palette" sets them.
+void show_colours(const formats::palette6& colours);

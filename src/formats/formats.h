@@ -1,0 +1,61 @@
+// Exchange formats: a picture to and from bytes of a file (palette files are
+// in palette_files.h). No editor and no PC here; the callers read and write
+// the files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/colour_depth.h"
+
+namespace formats {
+
+// The largest side any of our formats holds: a picture file stores its
+// sizes in one byte each.
+constexpr int largest_side = 255;
+
+struct picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> indices;  // row by row from the top, width x height
+    palette6 palette{};            // the file's colours, where it has any
+    int colours = 0;               // how many of `palette` the file gave
+};
+
+enum class fault {
+    none,
+    incomplete,  // the file ends before its data does
+    not_png,     // no PNG signature
+    damaged,     // a bad checksum, bad compressed data, impossible header
+    too_large,   // wider or taller than largest_side
+};
+
+struct read_result {
+    fault error = fault::none;
+    std::string detail;  // what the decoder said, for the converter's message
+    picture pic;
+    bool indexed = false;  // the indices are the file's own, with its palette
+};
+
+// Our picture file: a width byte, a height byte, the pixels. Bytes past the
+// pixels are ignored. No palette.
+read_result read_picture_file(const std::vector<uint8_t>& bytes);
+// Empty when the picture does not fit the file (a side over 255).
+std::vector<uint8_t> write_picture_file(const picture& pic);
+
+// Any PNG. An indexed one keeps its indices and gives its palette (narrowed
+// to 6 bits); grey, RGB and RGBA pixels become the nearest colour of
+// `current`, and fully transparent ones 0.
+read_result read_png(const std::vector<uint8_t>& bytes, const palette6& current);
+// An 8-bit indexed PNG whose 256-entry palette is pic.palette widened to 8
+// bits (v x 255 / 63, rounded). Empty when the picture has no pixels.
+std::vector<uint8_t> write_png(const picture& pic);
+
+// `across` x `down` copies of the picture side by side, in phase.
+picture tiled(const picture& pic, int across, int down);
+
+// One line for a person: "not a PNG file" and so on; `detail` is what the
+// decoder said.
+std::string describe(fault error, const std::string& detail = {});
+inline std::string describe(const read_result& result) { return describe(result.error, result.detail); }
+
+}  // namespace formats

@@ -1,0 +1,164 @@
+// Text palettes are read line by line: CR LF or LF ends, blank lines and
+// trailing blanks allowed, comments where the format has them.
+#include "formats/palette_files.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace formats {
+
+namespace {
+
+constexpr size_t raw_size = 768;
+
+// Some text editors begin a saved file with the UTF-8 byte order mark. No
+// raw palette starts so: its bytes are 6-bit values.
+std::string without_byte_order_mark(const std::string& bytes) {
+    return bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
+}
+
+std::vector<std::string> lines_of(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool blank(const std::string& line) {
+    for (char c : line)
+        if (!std::isspace(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string first_line(const std::string& bytes) {
+    const size_t end = bytes.find('\n');
+    std::string line = bytes.substr(0, end == std::string::npos ? bytes.size() : end);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    return line;
+}
+
+std::string at_line(size_t index, const char* what) {
+    return "Palette line " + std::to_string(index + 1) + ": " + what;
+}
+
+// Reads an unsigned decimal number at `pos`, skipping blanks before it; -1
+// when there is none. Long numbers stop growing past any limit checked.
+int number_at(const std::string& line, size_t& pos) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) pos++;
+    if (pos >= line.size() || !std::isdigit(static_cast<unsigned char>(line[pos]))) return -1;
+    int value = 0;
+    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) {
+        value = value * 10 + (line[pos] - '0');
+        if (value > 99999) value = 100000;
+        pos++;
+    }
+    return value;
+}
+
+// One "r g b" colour; `rest_allowed` lets a name follow (GIMP), after a blank.
+std::string read_colour(const std::string& line, size_t index, bool rest_allowed, palette_read& out) {
+    if (out.count == 256) return at_line(index, "over 256 colours");
+    size_t pos = 0;
+    int rgb[3];
+    for (int& v : rgb) {
+        v = number_at(line, pos);
+        if (v < 0) return at_line(index, "not r g b");
+        if (v > 255) return at_line(index, "value over 255");
+    }
+    const bool ends = pos == line.size();
+    if (!ends && !(rest_allowed && (line[pos] == ' ' || line[pos] == '\t')))
+        return at_line(index, "not r g b");
+    for (int c = 0; c < 3; c++) out.colours[size_t(3 * out.count + c)] = narrow8(uint8_t(rgb[c]));
+    out.count++;
+    return {};
+}
+
+void read_jasc(const std::vector<std::string>& lines, palette_read& out) {
+    if (lines.size() < 2 || lines[1] != "0100") {
+        out.error = at_line(1, "not 0100");
+        return;
+    }
+    size_t pos = 0;
+    const int count = lines.size() < 3 ? -1 : number_at(lines[2], pos);
+    if (count < 0 || pos != lines[2].size()) {
+        out.error = at_line(2, "no colour count");
+        return;
+    }
+    if (count > 256) {
+        out.error = at_line(2, "over 256 colours");
+        return;
+    }
+    size_t index = 3;
+    for (; index < lines.size() && out.error.empty(); index++) {
+        if (blank(lines[index])) continue;
+        if (out.count == count) {
+            out.error = at_line(index, "too many colours");
+            return;
+        }
+        out.error = read_colour(lines[index], index, false, out);
+    }
+    if (out.error.empty() && out.count < count) out.error = at_line(index, "too few colours");
+}
+
+void read_gimp(const std::vector<std::string>& lines, palette_read& out) {
+    for (size_t index = 1; index < lines.size() && out.error.empty(); index++) {
+        const std::string& line = lines[index];
+        if (blank(line) || line[0] == '#') continue;
+        if (out.count == 0 && (line.rfind("Name:", 0) == 0 || line.rfind("Columns:", 0) == 0)) continue;
+        out.error = read_colour(line, index, true, out);
+    }
+}
+
+}  // namespace
+
+palette_kind palette_kind_of(const std::string& bytes) {
+    const std::string line = first_line(without_byte_order_mark(bytes));
+    if (line == "JASC-PAL") return palette_kind::jasc;
+    if (line == "GIMP Palette") return palette_kind::gimp;
+    return palette_kind::raw;
+}
+
+palette_read read_palette(const std::string& bytes) {
+    palette_read out;
+    switch (palette_kind_of(bytes)) {
+        case palette_kind::raw:
+            if (bytes.size() < raw_size) {
+                out.error = "Unable to open file.";
+                break;
+            }
+            for (size_t n = 0; n < raw_size; n++) out.colours[n] = uint8_t(bytes[n]);
+            out.count = 256;
+            break;
+        case palette_kind::jasc: read_jasc(lines_of(without_byte_order_mark(bytes)), out); break;
+        case palette_kind::gimp: read_gimp(lines_of(without_byte_order_mark(bytes)), out); break;
+    }
+    if (!out.error.empty()) out.count = 0;
+    return out;
+}
+
+std::string write_palette(const palette6& colours, palette_kind kind) {
+    if (kind == palette_kind::raw) return std::string(colours.begin(), colours.end());
+    std::string text = kind == palette_kind::jasc ? "JASC-PAL\r\n0100\r\n256\r\n"
+                                                  : "GIMP Palette\nName: mosak\nColumns: 16\n#\n";
+    for (int n = 0; n < 256; n++) {
+        char line[48];
+        const int r = widen6(colours[size_t(3 * n)]), g = widen6(colours[size_t(3 * n + 1)]),
+                  b = widen6(colours[size_t(3 * n + 2)]);
+        if (kind == palette_kind::jasc)
+            std::snprintf(line, sizeof line, "%d %d %d\r\n", r, g, b);
+        else
+            std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", r, g, b, n);
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace formats

@@ -1,0 +1,31 @@
+// Palette files: the raw 768 bytes of 6-bit values, and the text palettes
+// other programs share, JASC-PAL and GIMP, with 8-bit values.
+#pragma once
+#include <string>
+
+#include "formats/colour_depth.h"
+
+namespace formats {
+
+enum class palette_kind { raw, jasc, gimp };
+
+struct palette_read {
+    palette6 colours{};  // 6-bit values; only the first `count` colours are set
+    int count = 0;
+    std::string error;  // empty when the file was read
+};
+
+// The kind a file's first line names; raw when it names neither text kind.
+palette_kind palette_kind_of(const std::string& bytes);
+
+// Any kind, told by the first line. A raw file needs 768 bytes and keeps
+// its bytes as they are (later bytes ignored); a text palette may hold up to
+// 256 colours, each 8-bit value taken to the nearest 6-bit one. An error
+// names the line at fault.
+palette_read read_palette(const std::string& bytes);
+
+// The 256 colours as a file of `kind`; text palettes widen each value to
+// 8 bits, so that reading the file back gives the same 6-bit values.
+std::string write_palette(const palette6& colours, palette_kind kind);
+
+}  // namespace formats

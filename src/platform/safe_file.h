@@ -1,0 +1,23 @@
+// The one way the program writes a file. Saving changes the contents and
+// nothing else: a link stays a link, a second hard link sees the new
+// contents, and the mode, owner, group and extended attributes (an access
+// list among them) stay what they were.
+#pragma once
+#include <cstddef>
+
+namespace platform {
+
+// Gives the file `name` these `n` bytes as its whole contents, creating it
+// with the mode a plain create gives (0666 less the umask) when there is
+// none. A new file is written beside the name and renamed over it only where
+// that keeps what the name is; otherwise the bytes go in place, through a
+// link to its target, and a failed write puts the old contents back. False,
+// with the old contents kept, when it cannot be done.
+bool save_file(const char* name, const void* bytes, std::size_t n);
+
+// The same for a file of the program's own (one link, in a folder of its
+// own), from a signal handler: async-signal-safe calls only. `temporary` is
+// a name beside `name` that nothing else uses.
+bool save_own_file_now(const char* temporary, const char* name, const void* bytes, std::size_t n);
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+// "Load Palette" with the text palettes other programs share, and "Save
+// Palette..." in each kind, in whole runs with the shipped menus.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "e2e/forked_session.h"
+#include "e2e/pattern_run.h"
+#include "e2e/save_faults.h"
+#include "formats/palette_files.h"
+
+namespace {
+
+using platform::pc;
+
+struct PaletteRun : PatternRun {
+    uint8_t start_dac[256][3] = {};
+    void keep_start() {
+        host.then([this] { std::memcpy(start_dac, pc().dac, sizeof start_dac); });
+    }
+    std::string dac_bytes() const { return std::string(reinterpret_cast<const char*>(pc().dac), 768); }
+};
+
+TEST_F(PaletteRun, AShortJascPaletteSetsItsColoursAndLeavesTheRest) {
+    folder.write("two.pal", "JASC-PAL\r\n0100\r\n2\r\n255 128 0\r\n4 8 12\r\n");
+    keep_start();
+    pick("Load Palette").answer("two.pal").check([this] {
+        EXPECT_EQ(pc().dac[0][0], 63);
+        EXPECT_EQ(pc().dac[0][1], 32);
+        EXPECT_EQ(pc().dac[0][2], 0);
+        EXPECT_EQ(pc().dac[1][0], 1);
+        EXPECT_EQ(pc().dac[1][2], 3);
+        EXPECT_EQ(std::memcmp(pc().dac[2], start_dac[2], 254 * 3), 0);
+    });
+    run();
+}
+
+TEST_F(PaletteRun, ABadPaletteNamesItsLineAndChangesNothing) {
+    folder.write("bad.gpl", "GIMP Palette\nName: x\n1 2 3\n1 2 300\n");
+    keep_start();
+    pick("Load Palette").answer("bad.gpl").check([this] {
+        EXPECT_TRUE(dialog_on_screen::asks("Palette line 4: value over 255"));
+        EXPECT_EQ(std::memcmp(pc().dac, start_dac, sizeof start_dac), 0);
+    });
+    press_key(13).check([this] { EXPECT_TRUE(editor_screen::screen_is(editor_screen::startup_frame())); });
+    run();
+}
+
+TEST_F(PaletteRun, SavedPalettesLoadBackAsTheSameColours) {
+    std::string raw(768, '\0');
+    for (size_t n = 0; n < 768; n++) raw[n] = char((n * 11 + n / 7) % 64);
+    folder.write("mixed.pal", raw);
+    folder.write("grey.pal", std::string(768, '\x20'));
+    std::string shown;
+    pick("Load Palette").answer("mixed.pal").check([&] { shown = dac_bytes(); });
+    pick("Save Palette...").answer("out.gpl");
+    pick("Save Palette...").answer("out.jasc");
+    pick("Save Palette...").answer("raw.pal").check([] {
+        EXPECT_TRUE(dialog_on_screen::asks("Save as which palette file?"));
+    });
+    press_key(13);
+    pick("Save Palette...").answer("kept.pal");
+    press_key(27);  // "Cancel": nothing written
+    pick("Save Palette...").answer("text.PAL");
+    press_key('j').check([this, &shown] {
+        EXPECT_EQ(file("raw.pal"), shown);
+        EXPECT_EQ(file("kept.pal"), "<no file>");
+        EXPECT_EQ(file("out.gpl").rfind("GIMP Palette\n", 0), 0u);
+        EXPECT_EQ(file("out.jasc").rfind("JASC-PAL\r\n", 0), 0u);
+        EXPECT_EQ(file("text.PAL").rfind("JASC-PAL\r\n", 0), 0u);
+        for (const char* name : {"out.gpl", "out.jasc", "text.PAL"}) {
+            const formats::palette_read r = formats::read_palette(file(name));
+            EXPECT_EQ(std::string(r.colours.begin(), r.colours.end()), shown) << name;
+        }
+    });
+    pick("Load Palette").answer("grey.pal");
+    pick("Load Palette").answer("out.gpl").check([this, &shown] { EXPECT_EQ(dac_bytes(), shown); });
+    run();
+}
+
+// Saved over a link and over a private file, a palette changes their
+// contents and nothing else.
+TEST_F(PaletteRun, SavingOverALinkOrAPrivateFileKeepsThem) {
+    folder.write("real.gpl", "old");
+    std::filesystem::create_symlink("real.gpl", folder.path() + "/link.gpl");
+    folder.write("mine.gpl", "old");
+    ::chmod((folder.path() + "/mine.gpl").c_str(), 0600);
+    pick("Save Palette...").answer("link.gpl");
+    pick("Save Palette...").answer("mine.gpl").check([this] {
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.path() + "/link.gpl"));
+        EXPECT_EQ(file("real.gpl").rfind("GIMP Palette\n", 0), 0u);
+        struct stat st;
+        ASSERT_EQ(::stat((folder.path() + "/mine.gpl").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(file("mine.gpl").rfind("GIMP Palette\n", 0), 0u);
+    });
+    run();
+}
+
+// A palette that cannot be written whole (here past a file size limit, in a
+// forked child) says so and leaves the old file as it was.
+TEST_F(PaletteRun, AFailedSaveKeepsTheOldFile) {
+    folder.write("old.gpl", "old contents");
+    const forked_session::Result child = forked_session::run(
+        [this] {
+            const std::string why = save_faults::limit_file_size(20);
+            if (!why.empty()) {
+                std::cout << why << "\n";
+                return 2;
+            }
+            pick("Save Palette...").answer("old.gpl").check([] {
+                EXPECT_TRUE(dialog_on_screen::asks("Unable to save file."));
+            });
+            press_key(13).check([this] { EXPECT_EQ(file("old.gpl"), "old contents"); });
+            run();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        60000);
+    ASSERT_TRUE(child.finished) << child.out;
+    EXPECT_EQ(child.status, 0) << child.out;
+    EXPECT_EQ(file("old.gpl"), "old contents");
+    EXPECT_EQ(listing().size(), 3u) << "a temporary was left behind";  // the data files and old.gpl
+}
+
+}  // namespace

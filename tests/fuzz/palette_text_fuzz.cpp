@@ -1,0 +1,28 @@
+// The palette file reader at the format level: any bytes give either a clear
+// error or colours that write and read back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "formats/palette_files.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const formats::palette_read r = formats::read_palette(bytes);
+    if (!r.error.empty()) {
+        fuzz::check(r.count == 0, "a palette with an error set colours");
+        fuzz::check(r.error.size() < 50, "an error message too long for its dialog");
+        return 0;
+    }
+    fuzz::check(r.count >= 0 && r.count <= 256, "more than 256 colours read");
+    formats::palette6 six = r.colours;
+    for (uint8_t& v : six) v &= 63;  // as the DAC holds them
+    for (formats::palette_kind kind :
+         {formats::palette_kind::raw, formats::palette_kind::jasc, formats::palette_kind::gimp}) {
+        const formats::palette_read back = formats::read_palette(formats::write_palette(six, kind));
+        fuzz::check(back.error.empty() && back.count == 256 && back.colours == six,
+                   "a written palette reads back otherwise");
+    }
+    return 0;
+}
