@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "editor/editor.h"
-#include "graphics/graphics.h"
 #include "formats/frame_png.h"
+#include "graphics/graphics.h"
+#include "menu_places.h"
+#include "platform/safe_file.h"
 #include "platform/scripted_host.h"
 
 namespace showcase {
@@ -35,30 +36,20 @@ void drag(ScriptedHost& host, int x1, int y1, int x2, int y2) {
     host.move(cell_x(x2), cell_y(y2)).wait_ms(20).release().wait_ms(10);
 }
 
-// Menu entries by name, placed as the menu file in use lays them out.
+// Menu entries chosen by name, with the clicks a hand makes.
 class Menus {
 public:
-    Menus() {
-        reset_editor_state();
-        load_menus(reinterpret_cast<const uint8_t*>("MOSAK.MNU"), &count_, lengths_);
-    }
+    Menus() : places_("MOSAK.MNU") {}
     bool choose(ScriptedHost& host, const char* entry) const {
-        int left = 3;
-        for (int m = 0; m < count_; m++) {
-            for (int n = 1; n <= lengths_[m]; n++)
-                if (std::strcmp(entry, reinterpret_cast<const char*>(menu[m][n])) == 0) {
-                    tap(host, left + 4, 5);
-                    tap(host, left + 2, yfontsize + 3 + yfontsize * (n - 1) + 2);
-                    return true;
-                }
-            left += xfontsize * int(std::strlen(reinterpret_cast<const char*>(menu[m][0])));
-        }
-        return false;
+        MenuPlaces::Place place{};
+        if (!places_.find(entry, place)) return false;
+        tap(host, place.title_x, 5);
+        tap(host, place.entry_x, place.entry_y);
+        return true;
     }
 
 private:
-    int16_t count_ = 0;
-    int16_t lengths_[4] = {0, 0, 0, 0};
+    MenuPlaces places_;
 };
 
 bool run_session(const std::string& data_folder, Screen& screen, std::string& error) {
@@ -164,7 +155,8 @@ bool run(const char* tool, const std::string& data_folder, Screen& screen) {
 
 bool write_png(const char* tool, const std::string& path, const std::vector<uint8_t>& pixels, int width,
                int height, const Screen& screen) {
-    if (formats::write_frame_png(path, pixels.data(), width, height, screen.dac)) return true;
+    const std::vector<uint8_t> png = formats::frame_png(pixels.data(), width, height, screen.dac);
+    if (!png.empty() && platform::save_file(path.c_str(), png.data(), png.size())) return true;
     std::fprintf(stderr, "%s: cannot write %s\n", tool, path.c_str());
     return false;
 }

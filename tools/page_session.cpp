@@ -20,6 +20,7 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "menu_places.h"
 #include "platform/dac_colour.h"
 #include "platform/scripted_host.h"
 #include "platform/sdl_cursor.h"
@@ -35,24 +36,25 @@ void tap(ScriptedHost& host, int x, int y) {
     host.move(x, y).wait_ms(5).press(1).wait_ms(20).release().wait_ms(10);
 }
 
-// The screen as the page must show it.
+// The screen as the page must show it: R, G, B, A bytes of each pixel.
 std::vector<uint8_t> page_frame() {
     platform::EmulatedPC& pc = platform::pc();
-    std::vector<uint8_t> out(size_t(platform::video_memory_size) * 4, 0);
     const bool graphics = pc.mode() == platform::mode_13h;
-    for (int i = 0; i < platform::video_memory_size; i++) {
-        for (int c = 0; c < 3; c++) out[size_t(i) * 4 + size_t(c)] = graphics ? platform::dac_to_8bit(pc.dac[pc.vram[i]][c]) : 0;
-        out[size_t(i) * 4 + 3] = 255;
+    std::vector<uint32_t> shown(size_t(platform::video_memory_size), 0xFF000000u);
+    if (graphics) {
+        for (int i = 0; i < platform::video_memory_size; i++) {
+            const uint8_t* rgb = pc.dac[pc.vram[i]];
+            shown[size_t(i)] = 0xFF000000u | uint32_t(platform::dac_to_8bit(rgb[2])) << 16 |
+                               uint32_t(platform::dac_to_8bit(rgb[1])) << 8 | platform::dac_to_8bit(rgb[0]);
+        }
+        if (pc.mouse_visible())
+            platform::draw_cursor(shown.data(), platform::screen_width * 4, pc.mouse_x() >> 1, pc.mouse_y(),
+                                  0xFF000000u, 0xFFFFFFFFu);
     }
-    if (graphics && pc.mouse_visible())
-        for (int row = 0; row < platform::cursor_height; row++)
-            for (int col = 0; col < platform::cursor_width; col++) {
-                const char c = platform::cursor_shape[row][col];
-                const int x = (pc.mouse_x() >> 1) + col, y = pc.mouse_y() + row;
-                if (c == ' ' || x >= platform::screen_width || y >= platform::screen_height) continue;
-                const uint8_t v = c == 'X' ? 0 : 255;
-                for (int k = 0; k < 3; k++) out[size_t(x + platform::screen_width * y) * 4 + size_t(k)] = v;
-            }
+    std::vector<uint8_t> out;
+    out.reserve(shown.size() * 4);
+    for (uint32_t p : shown)
+        for (int k = 0; k < 4; k++) out.push_back(uint8_t(p >> (8 * k)));
     return out;
 }
 
@@ -67,29 +69,8 @@ std::vector<uint8_t> read_file(const fs::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The clicks that choose a menu entry, as the menu file lays the bar out.
-bool menu_clicks(const std::string& entry, int& title_x, int& entry_x, int& entry_y) {
-    int16_t count = 0, lengths[4] = {0, 0, 0, 0};
-    // The bar is laid out in the font's cells.
-    reset_editor_state();
-    load_font(find_data_file("6X6.BLF").c_str());
-    load_menus(reinterpret_cast<const uint8_t*>(find_data_file("MOSAK.MNU").c_str()), &count, lengths);
-    unload_font();
-    int left = 3;
-    for (int m = 0; m < count; m++) {
-        for (int n = 1; n <= lengths[m]; n++)
-            if (entry == reinterpret_cast<const char*>(menu[m][n])) {
-                title_x = left + 4;
-                entry_x = left + 2;
-                entry_y = yfontsize + 3 + yfontsize * (n - 1) + 2;
-                return true;
-            }
-        left += xfontsize * int(std::strlen(reinterpret_cast<const char*>(menu[m][0])));
-    }
-    return false;
-}
-
 struct Run {
+    const MenuPlaces* menus = nullptr;
     fs::path out;
     std::ostringstream steps;
     std::string error;
@@ -125,14 +106,14 @@ bool add_step(Run& run, ScriptedHost& host, const std::string& line) {
     } else if (verb == "menu") {
         std::string entry;
         std::getline(in >> std::ws, entry);
-        int tx = 0, ex = 0, ey = 0;
-        if (!menu_clicks(entry, tx, ex, ey)) {
+        MenuPlaces::Place place{};
+        if (!run.menus->find(entry, place)) {
             fail(run, "no menu entry \"" + entry + "\"");
             return true;
         }
-        run.steps << "click " << tx << " 5\nclick " << ex << " " << ey << "\n";
-        tap(host, tx, 5);
-        tap(host, ex, ey);
+        run.steps << "click " << place.title_x << " 5\nclick " << place.entry_x << " " << place.entry_y << "\n";
+        tap(host, place.title_x, 5);
+        tap(host, place.entry_x, place.entry_y);
     } else if (verb == "type") {
         std::string text;
         std::getline(in >> std::ws, text);
@@ -176,6 +157,7 @@ bool add_step(Run& run, ScriptedHost& host, const std::string& line) {
             if (!write_file(run.out / (name + ".bytes"), read_file(name))) fail(run, "cannot copy " + name);
         });
     } else if (verb == "reload") {
+        run.steps << "reload\n";
         return false;
     } else {
         fail(run, "unknown step: " + line);
@@ -202,6 +184,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     set_data_directories({data.string()});
+    load_font(find_data_file("6X6.BLF").c_str());
+    const MenuPlaces menus(find_data_file("MOSAK.MNU").c_str());
+    unload_font();
+    run.menus = &menus;
 
     ScriptedHost host;
     std::ifstream in(session);
@@ -216,7 +202,6 @@ int main(int argc, char** argv) {
         if (line.empty() || line[0] == '#') continue;
         if (on_host) on_host = add_step(run, host, line);
         else run.steps << line << "\n";
-        if (!on_host && line == "reload") run.steps << "reload\n";
     }
     host.wait_ms(settle_ms).key(27);  // Escape ends the program
     const bool ran = host.run([] { mosak::main(); });

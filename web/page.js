@@ -159,10 +159,12 @@
   turns.port1.onmessage = () => turnsWaiting.shift()();
 
   function wait(ms) {
-    saveFolder();
     if (ms === 0) {
       return new Promise((resolve) => { turnsWaiting.push(resolve); turns.port2.postMessage(0); });
     }
+    // The program waits: what it saved since it last did is stored now, not
+    // on every turn of a busy stretch.
+    saveFolder();
     return new Promise((resolve) => {
       let timer = 0;
       wake = () => {

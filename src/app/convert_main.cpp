@@ -137,9 +137,10 @@ formats::palette6 read_palette_file(const std::string& name) {
     const std::vector<uint8_t> file = read_file(name);
     const std::string bytes(file.begin(), file.end());
     const formats::palette_read p = formats::read_palette(bytes);
-    if (!p.error.empty())
-        fail(name + ": " +
-             (formats::palette_kind_of(bytes) == formats::palette_kind::raw ? "the file ends early" : p.error));
+    if (!p.error.empty()) {
+        const bool raw = formats::palette_kind_of(bytes) == formats::palette_kind::raw;
+        fail(name + ": " + (raw ? formats::describe(formats::fault::incomplete) : p.error));
+    }
     formats::palette6 colours = standard_colours();
     std::memcpy(colours.data(), p.colours.data(), size_t(3 * p.count));
     for (uint8_t& v : colours) v &= 63;  // as the DAC keeps them

@@ -18,6 +18,7 @@
 #include "platform/emulated_pc.h"
 #include "platform/frame_sha256.h"
 #include "platform/replay_host.h"
+#include "platform/safe_file.h"
 #include "platform/session_file.h"
 
 namespace app {
@@ -30,15 +31,15 @@ public:
     explicit FrameFolder(std::string folder) : folder_(std::move(folder)) {}
     bool take(const platform::EmulatedPC& pc) {
         if (folder_.empty() || !good_) return good_;
-        std::vector<uint8_t> now(pc.vram, pc.vram + sizeof pc.vram);
-        now.insert(now.end(), &pc.dac[0][0], &pc.dac[0][0] + sizeof pc.dac);
-        if (now == last_) return true;
-        last_ = std::move(now);
+        if (same_as_last(pc)) return true;
+        last_.assign(pc.vram, pc.vram + sizeof pc.vram);
+        last_.insert(last_.end(), &pc.dac[0][0], &pc.dac[0][0] + sizeof pc.dac);
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05u.png", ++count_);
         const std::string path = folder_ + "/" + name;
         using platform::screen_width, platform::screen_height;
-        if (!formats::write_frame_png(path, pc.vram, screen_width, screen_height, pc.dac)) {
+        const std::vector<uint8_t> png = formats::frame_png(pc.vram, screen_width, screen_height, pc.dac);
+        if (png.empty() || !platform::save_file(path.c_str(), png.data(), png.size())) {
             std::fprintf(stderr, "mosak: cannot write the frame %s\n", path.c_str());
             good_ = false;
         }
@@ -47,6 +48,12 @@ public:
     bool good() const { return good_; }
 
 private:
+    bool same_as_last(const platform::EmulatedPC& pc) const {
+        return last_.size() == sizeof pc.vram + sizeof pc.dac &&
+               std::memcmp(last_.data(), pc.vram, sizeof pc.vram) == 0 &&
+               std::memcmp(last_.data() + sizeof pc.vram, pc.dac, sizeof pc.dac) == 0;
+    }
+
     std::string folder_;
     std::vector<uint8_t> last_;
     unsigned count_ = 0;

@@ -18,7 +18,6 @@ int main() {
     platform::pc().attach(&host);
     set_data_directories({"/data"});
     const int status = mosak::main();
-    host.silence();
     platform::pc().attach(nullptr);
     page_program_ended(status);
     return status;

@@ -146,7 +146,7 @@ Area cover(const Area& first, const Area& second) {
 }
 
 Area cover_buttons(const ButtonList& buttons, const Area& box) {
-    Area all = cover(box, box);
+    Area all = frame_extent(box);
     for (int8_t i = 0; i < buttons.count; ++i) {
         const buttontype& b = buttons.table[i];
         all = cover(all, {b.x1, b.y1, b.x2, b.y2});

@@ -38,7 +38,7 @@ void lay_out_buttons(ButtonList& buttons, int16_t boxy2);
 // Draws the laid-out buttons with their labels.
 void draw_buttons(const ButtonList& buttons);
 
-// A rectangle, corners in order.
+// A rectangle by two corners.
 struct Area {
     int16_t x1, y1, x2, y2;
 };

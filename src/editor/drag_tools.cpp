@@ -50,12 +50,13 @@ void drag_wrapped_shape(int16_t px, int16_t py, uint8_t c, shape_kind kind) {
     int16_t ox, oy;
     pointer_in_pattern(ox, oy);
     Corners k{px, py, px, py};
-    auto draw = [&k, kind](uint8_t colour, int8_t mode) {
-        draw_wrapped_shape(kind, k.x1, k.y1, k.x2, k.y2, colour, mode);
+    // Only the cells of the pixels drawn change in the grid.
+    auto draw = [&k, kind](uint8_t colour, int8_t mode, bool in_grid) {
+        draw_wrapped_shape(kind, k.x1, k.y1, k.x2, k.y2, colour, mode, in_grid);
     };
 
     showmouse(0);
-    draw(r, 1);
+    draw(r, 1, false);
     showmouse(1);
 
     while (buttonpressed()) {
@@ -65,18 +66,16 @@ void drag_wrapped_shape(int16_t px, int16_t py, uint8_t c, shape_kind kind) {
         ny = int16_t(py + ny - oy);
         if (nx == k.x2 && ny == k.y2) continue;
         showmouse(0);
-        draw(r, 1);
+        draw(r, 1, true);
         k.x2 = nx;
         k.y2 = ny;
-        draw(r, 1);
+        draw(r, 1, true);
         update_pattern();
-        update_grid();
         showmouse(1);
     }
 
     showmouse(0);
-    draw(c, 0);
-    update_grid();
+    draw(c, 0, true);
     update_pattern();
     showmouse(1);
 }

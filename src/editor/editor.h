@@ -28,6 +28,8 @@ int8_t take_history_request();
 
 // Grid view, tiled background, palette strip
 int16_t on_palette(int16_t x, int16_t y);
+// The colour of the strip cell a point on the strip lies in.
+uint8_t strip_colour_at(int16_t x, int16_t y);
 void draw_palette();
 int16_t picx(int16_t x);
 int16_t picy(int16_t y);

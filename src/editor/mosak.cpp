@@ -29,7 +29,7 @@ void wait_for_release() {
 void select_strip_colour(int16_t mx, int16_t my) {
     showmouse(0);
     outline_colour_cell(colour, 8);
-    colour = uint8_t((mx - 220) / 5 + 16 * ((my - 5) / 5));
+    colour = strip_colour_at(mx, my);
     outline_colour_cell(colour, 15);
     showmouse(1);
 }

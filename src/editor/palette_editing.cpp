@@ -27,9 +27,6 @@ void show_edited(int16_t value) {
     set_colour(colour, int8_t(edited.red), int8_t(edited.green), int8_t(edited.blue));
 }
 
-// The strip cell under (x, y), as a click on the strip picks it.
-uint8_t strip_colour(int16_t x, int16_t y) { return uint8_t((x - 220) / 5 + 16 * ((y - 5) / 5)); }
-
 // The colour picked by the next press on the strip; false when the press
 // falls elsewhere, a key is typed or the window is closed.
 bool pick_ramp_end(uint8_t& end) {
@@ -43,7 +40,7 @@ bool pick_ramp_end(uint8_t& end) {
         if (buttonpressed() != 0) {
             const int16_t x = mousex(), y = mousey();
             if (on_palette(x, y) == 0) return false;
-            end = strip_colour(x, y);
+            end = strip_colour_at(x, y);
             return true;
         }
     }

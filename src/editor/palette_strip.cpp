@@ -13,6 +13,10 @@ int16_t on_palette(int16_t x, int16_t y) {
                                                                                                 : 0;
 }
 
+uint8_t strip_colour_at(int16_t x, int16_t y) {
+    return static_cast<uint8_t>((x - strip_x) / pitch + 16 * ((y - strip_y) / pitch));
+}
+
 void draw_palette() {
     for (int16_t n = 0; n < 256; ++n) {
         const int16_t x = static_cast<int16_t>(strip_x + pitch * (n % 16));

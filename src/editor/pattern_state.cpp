@@ -1,10 +1,10 @@
 #include "editor/pattern_state.h"
 
-#include <cstring>
 
 #include "editor/display_colours.h"
 #include "editor/editor.h"
 #include "editor/grid_resize.h"
+#include "editor/tool_support.h"
 #include "graphics/graphics.h"
 
 pattern_state pattern_state::capture() {
@@ -27,13 +27,8 @@ void pattern_state::restore(int16_t grid_colour) const {
     // it, as a resize fills them.
     for (int16_t y = 0; y < ysize; y++)
         for (int16_t x = 0; x < xsize; x++)
-            putpixel(int16_t(pattern_x + x), int16_t(pattern_y + y),
-                     pixels[size_t(y) * size_t(xsize) + size_t(x)], 0);
-    if (display_colours() != dac) {
-        palettetype p;
-        std::memcpy(p.colour, dac.data(), dac.size());
-        p.apply();
-    }
+            set_pattern_pixel(x, y, pixels[size_t(y) * size_t(xsize) + size_t(x)]);
+    if (display_colours() != dac) show_colours(dac);
     change_grid_size(xsize, ysize, grid_colour);
     // A narrow grid lets the tiling run over the menu titles; a wider one
     // given back shows them again.

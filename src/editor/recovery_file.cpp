@@ -44,7 +44,7 @@ bool read_kept_pattern(const uint8_t* bytes, size_t n, kept_pattern& out) {
         if (bytes[10 + i] > 63) return false;
     out.xsize = w;
     out.ysize = h;
-    std::memcpy(out.dac, bytes + 10, 768);
+    std::memcpy(out.dac.data(), bytes + 10, out.dac.size());
     out.pixels.assign(bytes + kept_pattern_header, bytes + n);
     return true;
 }

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/colour_depth.h"
+
 struct kept_pattern {
     int16_t xsize = 0, ysize = 0;  // 1-100 each
     std::vector<uint8_t> pixels;   // xsize * ysize, row by row from the top
-    uint8_t dac[768] = {};         // 6-bit red, green, blue of each colour
+    formats::palette6 dac{};       // 6-bit red, green, blue of each colour
 };
 
 constexpr size_t kept_pattern_header = 10 + 768;

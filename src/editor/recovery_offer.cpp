@@ -21,6 +21,7 @@
 
 #include "device/device.h"
 #include "dialogs/dialogs.h"
+#include "editor/display_colours.h"
 #include "editor/grid_resize.h"
 #include "editor/history.h"
 #include "editor/pattern_files.h"
@@ -106,9 +107,7 @@ void show_kept(const kept_pattern& kept) {
     std::copy(kept.pixels.begin(), kept.pixels.end(), picture.begin() + 2);
     take_grid_size(kept.xsize, kept.ysize);
     show_loaded_picture(picture.data());
-    palettetype colours;
-    std::memcpy(colours.colour, kept.dac, sizeof kept.dac);
-    colours.apply();
+    show_colours(kept.dac);
 }
 
 }  // namespace

@@ -27,11 +27,13 @@ public:
     void mark_column(int16_t x, int16_t from, int16_t n) {
         for (int16_t i = 0; i < n && i < ygridsize; ++i) mark(x, int16_t(from + i));
     }
-    void draw(uint8_t colour, int8_t mode) const {
+    void draw(uint8_t colour, int8_t mode, bool in_grid) const {
         for (int16_t y = 0; y < ygridsize; ++y)
-            for (int16_t x = 0; x < xgridsize; ++x)
-                if (flags_[size_t(y) * size_t(xgridsize) + size_t(x)])
-                    putpixel(int16_t(pattern_x + x), int16_t(pattern_y + y), colour, mode);
+            for (int16_t x = 0; x < xgridsize; ++x) {
+                if (!flags_[size_t(y) * size_t(xgridsize) + size_t(x)]) continue;
+                putpixel(int16_t(pattern_x + x), int16_t(pattern_y + y), colour, mode);
+                if (in_grid) fill_cell_box(x, y, pattern_pixel(x, y));
+            }
     }
 
 private:
@@ -47,7 +49,7 @@ void mark_line(coverage& cover, int16_t x1, int16_t y1, int16_t x2, int16_t y2) 
 }  // namespace
 
 void draw_wrapped_shape(shape_kind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                        uint8_t colour, int8_t mode) {
+                        uint8_t colour, int8_t mode, bool in_grid) {
     coverage cover;
     if (kind == shape_kind::line) {
         mark_line(cover, x1, y1, x2, y2);
@@ -64,5 +66,5 @@ void draw_wrapped_shape(shape_kind kind, int16_t x1, int16_t y1, int16_t x2, int
             cover.mark_column(x2, y1, h);
         }
     }
-    cover.draw(colour, mode);
+    cover.draw(colour, mode, in_grid);
 }

@@ -18,31 +18,26 @@ std::string without_byte_order_mark(const std::string& bytes) {
     return bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
 }
 
+std::string without_trailing_blanks(std::string line) {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    return line;
+}
+
+// Each line without its end and trailing blanks, so a blank line is empty.
 std::vector<std::string> lines_of(const std::string& bytes) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-        lines.push_back(line);
+        lines.push_back(without_trailing_blanks(bytes.substr(start, end - start)));
         start = end + 1;
     }
     return lines;
 }
 
-bool blank(const std::string& line) {
-    for (char c : line)
-        if (!std::isspace(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
 std::string first_line(const std::string& bytes) {
-    const size_t end = bytes.find('\n');
-    std::string line = bytes.substr(0, end == std::string::npos ? bytes.size() : end);
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-    return line;
+    return without_trailing_blanks(bytes.substr(0, bytes.find('\n')));
 }
 
 std::string at_line(size_t index, const char* what) {
@@ -98,7 +93,7 @@ void read_jasc(const std::vector<std::string>& lines, palette_read& out) {
     }
     size_t index = 3;
     for (; index < lines.size() && out.error.empty(); index++) {
-        if (blank(lines[index])) continue;
+        if (lines[index].empty()) continue;
         if (out.count == count) {
             out.error = at_line(index, "too many colours");
             return;
@@ -111,7 +106,7 @@ void read_jasc(const std::vector<std::string>& lines, palette_read& out) {
 void read_gimp(const std::vector<std::string>& lines, palette_read& out) {
     for (size_t index = 1; index < lines.size() && out.error.empty(); index++) {
         const std::string& line = lines[index];
-        if (blank(line) || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#') continue;
         if (out.count == 0 && (line.rfind("Name:", 0) == 0 || line.rfind("Columns:", 0) == 0)) continue;
         out.error = read_colour(line, index, true, out);
     }

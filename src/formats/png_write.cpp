@@ -1,8 +1,7 @@
 // Indexed PNG out, all through libpng, into memory: the caller saves the
 // bytes with the one file writer.
-#include <png.h>
-
 #include "formats/formats.h"
+#include "formats/png_encode.h"
 
 namespace formats {
 
@@ -17,7 +16,8 @@ void no_flush(png_structp) {}
 
 // Everything libpng touches lives in the caller's frame: a long jump out of
 // this one skips no destructor.
-bool encode(const picture& pic, std::vector<uint8_t>* out, const png_color* colours) {
+bool encode(int width, int height, int colour_type, int channels, const png_color* colours,
+            const uint8_t* rows, std::vector<uint8_t>* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -26,18 +26,25 @@ bool encode(const picture& pic, std::vector<uint8_t>* out, const png_color* colo
         return false;
     }
     png_set_write_fn(png, out, append, no_flush);
-    png_set_IHDR(png, info, png_uint_32(pic.width), png_uint_32(pic.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, 256);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colour_type, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (colours) png_set_PLTE(png, info, colours, 256);
     png_write_info(png, info);
-    for (int y = 0; y < pic.height; y++)
-        png_write_row(png, pic.indices.data() + size_t(y) * size_t(pic.width));
+    const size_t row_bytes = size_t(width) * size_t(channels);
+    for (int y = 0; y < height; y++) png_write_row(png, rows + size_t(y) * row_bytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
 }  // namespace
+
+std::vector<uint8_t> encode_png(int width, int height, int colour_type, int channels,
+                                const png_color* colours, const uint8_t* rows) {
+    std::vector<uint8_t> out;
+    if (!encode(width, height, colour_type, channels, colours, rows, &out)) out.clear();
+    return out;
+}
 
 std::vector<uint8_t> write_png(const picture& pic) {
     std::vector<uint8_t> out;
@@ -49,8 +56,7 @@ std::vector<uint8_t> write_png(const picture& pic) {
         colours[n].green = widen6(pic.palette[size_t(3 * n + 1)] & 63);
         colours[n].blue = widen6(pic.palette[size_t(3 * n + 2)] & 63);
     }
-    if (!encode(pic, &out, colours)) out.clear();
-    return out;
+    return encode_png(pic.width, pic.height, PNG_COLOR_TYPE_PALETTE, 1, colours, pic.indices.data());
 }
 
 }  // namespace formats

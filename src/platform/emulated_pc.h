@@ -126,12 +126,12 @@ public:
     void speaker_on(uint16_t hz);
     void speaker_off();
     bool speaker_playing() const { return speaker_on_; }
+    uint16_t speaker_frequency() const { return speaker_hz_; }
 
     // --- the window around the screen (no part of the machine) -------------
     void name_window(const char* title) {
         if (host_) host_->set_title(title);
     }
-    uint16_t speaker_frequency() const { return speaker_hz_; }
 
     // --- what hosts feed in -----------------------------------------------
     void host_key(uint8_t code);             // a DOS code into the BIOS buffer

@@ -10,13 +10,6 @@ namespace platform {
 namespace {
 constexpr uint8_t escape_code = 27;
 
-// The BIOS shift-flag byte as the keyboard table's modifiers.
-uint8_t table_modifiers(uint8_t flags) {
-    return uint8_t(((flags & 0x03) ? pc_shift : 0) | ((flags & 0x04) ? pc_ctrl : 0) |
-                   ((flags & 0x08) ? pc_alt : 0) | ((flags & 0x20) ? pc_num_lock : 0) |
-                   ((flags & 0x40) ? pc_caps_lock : 0));
-}
-
 // The short beep of a full buffer.
 constexpr uint16_t beep_hz = 880;
 constexpr uint64_t beep_us = 80000;
@@ -101,7 +94,7 @@ void EmulatedPC::set_typematic(uint8_t rate, uint8_t delay) {
 void EmulatedPC::keyboard_interrupt() {
     const uint8_t scan = port60_;
     if (scan & 0x80) return;
-    const PcKeystroke k = pc_keystroke(pc_key_of_scan(scan), table_modifiers(shift_flags_));
+    const PcKeystroke k = pc_keystroke(pc_key_of_scan(scan), modifiers_of_shift_flags(shift_flags_));
     if (k.kind == PcKeystroke::Code) put_keystroke(k.value, scan);
     if (k.kind == PcKeystroke::Extended) put_keystroke(0, k.value);
 }

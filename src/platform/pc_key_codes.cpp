@@ -111,6 +111,12 @@ constexpr size_t key_count = sizeof rows / sizeof rows[0];
 bool on_number_pad(PcKey key) { return key >= PcKey::Pad0 && key <= PcKey::PadPeriod; }
 bool letter_key(PcKey key) { return key >= PcKey::A && key <= PcKey::Z; }
 
+// The scan code of a key's row (the pad's 5 has only a shifted keystroke).
+uint8_t row_scan(size_t k) {
+    const uint16_t word = rows[k].normal != none ? rows[k].normal : rows[k].shift;
+    return uint8_t(word >> 8);
+}
+
 }  // namespace
 
 // The BIOS looks at Alt first, then Ctrl, then Shift.
@@ -129,12 +135,24 @@ PcKeystroke pc_keystroke(PcKey key, uint8_t modifiers) {
     return {PcKeystroke::Extended, uint8_t(word >> 8)};
 }
 
+uint8_t modifiers_of_shift_flags(uint8_t flags) {
+    return uint8_t(((flags & 0x03) ? pc_shift : 0) | ((flags & 0x04) ? pc_ctrl : 0) |
+                   ((flags & 0x08) ? pc_alt : 0) | ((flags & 0x20) ? pc_num_lock : 0) |
+                   ((flags & 0x40) ? pc_caps_lock : 0));
+}
+
 PcKey pc_key_of_scan(uint8_t scan) {
-    for (size_t k = 1; k < key_count; k++) {
-        const uint16_t word = rows[k].normal != none ? rows[k].normal : rows[k].shift;
-        if (word >> 8 == scan) return PcKey(k);
-    }
+    for (size_t k = 1; k < key_count; k++)
+        if (row_scan(k) == scan) return PcKey(k);
     return PcKey::None;
+}
+
+// Make codes stop below 80h, where the BIOS's own codes for the later keys
+// begin (E0h stands for the pad's / and Enter).
+uint8_t pc_make_code(PcKey key) {
+    if (key == PcKey::None || size_t(key) >= key_count) return 0;
+    const uint8_t scan = row_scan(size_t(key));
+    return scan < 0x80 ? scan : 0;
 }
 
 bool comes_as_text(const PcKeystroke& k, uint8_t modifiers) {

@@ -35,9 +35,17 @@ struct PcKeystroke {
 // combination (Ctrl with most digits, Alt with the pad's digits).
 PcKeystroke pc_keystroke(PcKey key, uint8_t modifiers);
 
+// The BIOS shift-flag byte as the modifiers above; Scroll Lock and the
+// Insert toggle change no keystroke.
+uint8_t modifiers_of_shift_flags(uint8_t flags);
+
 // The key whose make code (set 1, without the E0h prefix) this is; the grey
 // keys answer for the codes they share with the number pad.
 PcKey pc_key_of_scan(uint8_t scan);
+
+// The key's make code (set 1, without the E0h prefix); 0 for None and for
+// F11, F12 and the pad's / and Enter, which the table knows by BIOS codes.
+uint8_t pc_make_code(PcKey key);
 
 // A printing character with neither Ctrl nor Alt held: hosts take it from
 // their own text input instead, which knows the user's keyboard layout.

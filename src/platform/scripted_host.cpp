@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-
 namespace platform {
 
 ScriptedHost::ScriptedHost(EmulatedPC& machine) : pc_(machine) {

@@ -81,7 +81,6 @@ public:
     void set_title(const char* title) override { title_ = title; }
     const std::string& title() const { return title_; }
 
-
 private:
     struct Step {
         enum Kind { Move, Motion, Press, Release, Key, Extended, Wait, Then, Quit } kind;

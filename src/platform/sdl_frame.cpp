@@ -95,12 +95,7 @@ RowConverter row_converter_for(int scale) {
 }  // namespace
 
 void FrameConverter::convert(const uint8_t* indices, void* pixels, int pitch) const {
-    convert(indices, ViewRect{0, 0, screen_width, screen_height}, pixels, pitch);
-}
-
-void FrameConverter::convert(const uint8_t* indices, const ViewRect& area, void* pixels,
-                             int pitch) const {
-    convert_scaled(indices, area, 1, pixels, pitch);
+    convert_scaled(indices, ViewRect{0, 0, screen_width, screen_height}, 1, pixels, pitch);
 }
 
 // Each screen row is converted once, into the first of its output rows; the

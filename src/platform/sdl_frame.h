@@ -22,8 +22,6 @@ public:
     bool update_palette(const uint8_t dac[256][3], uint64_t generation);
     // 320 x 200 indices to pixels; `pitch` in bytes between output rows.
     void convert(const uint8_t* indices, void* pixels, int pitch) const;
-    // Only `area` of the screen, into pixels that begin at its top left.
-    void convert(const uint8_t* indices, const ViewRect& area, void* pixels, int pitch) const;
     // `area` with each screen pixel a `scale` x `scale` block, into pixels
     // that begin at the block of the area's top left.
     void convert_scaled(const uint8_t* indices, const ViewRect& area, int scale, void* pixels,

@@ -160,10 +160,6 @@ void SdlHost::handle_pointer(EmulatedPC& pc, int wx, int wy) {
     if (confined_ && (pc.mouse_x() != x || pc.mouse_y() != y)) place_pointer(pc);
 }
 
-}  // namespace platform
-
-namespace platform {
-
 namespace {
 
 int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }

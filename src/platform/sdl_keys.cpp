@@ -52,23 +52,20 @@ PcKey pc_key(int32_t k) {
     return PcKey::None;
 }
 
-uint8_t pc_modifiers(uint16_t mod) {
-    return uint8_t(((mod & KMOD_SHIFT) ? pc_shift : 0) | ((mod & KMOD_CTRL) ? pc_ctrl : 0) |
-                   ((mod & KMOD_ALT) ? pc_alt : 0) | ((mod & KMOD_NUM) ? pc_num_lock : 0));
-}
-
 }  // namespace
 
-KeyAction map_key(int32_t k, uint16_t mod) { return key_action(pc_key(k), pc_modifiers(mod)); }
+KeyAction map_key(int32_t k, uint16_t mod) {
+    return key_action(pc_key(k), modifiers_of_shift_flags(bios_shift_flags(mod, false)));
+}
 
+// SDL numbers the letters, the digits 1 to 0 and F1 to F10 in PcKey's order.
 uint8_t pc_scan_code(int sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
-        static const uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                            49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-        return letters[sc - SDL_SCANCODE_A];
-    }
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return uint8_t(2 + (sc - SDL_SCANCODE_1));
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return uint8_t(59 + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return pc_make_code(PcKey(int(PcKey::A) + (sc - SDL_SCANCODE_A)));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
+        return pc_make_code(PcKey(int(PcKey::Digit1) + (sc - SDL_SCANCODE_1)));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
+        return pc_make_code(PcKey(int(PcKey::F1) + (sc - SDL_SCANCODE_F1)));
     switch (sc) {
         case SDL_SCANCODE_ESCAPE: return 0x01;
         case SDL_SCANCODE_MINUS: return 0x0C;

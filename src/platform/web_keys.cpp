@@ -51,6 +51,13 @@ int function_key(const std::string& code) {
     return n >= 1 && n <= 12 ? n : 0;
 }
 
+// "Digit0".."Digit9" to their keys, else None.
+PcKey digit_key(const std::string& code) {
+    if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9')
+        return code[5] == '0' ? PcKey::Digit0 : PcKey(int(PcKey::Digit1) + (code[5] - '1'));
+    return PcKey::None;
+}
+
 // A letter is the one the layout puts there, as the window's keycodes give
 // it; a key that types no Latin letter falls back to its place.
 int layout_letter(const std::string& code, const std::string& key) {
@@ -89,8 +96,7 @@ PcKey web_pc_key(const std::string& code, const std::string& key) {
         const int l = layout_letter(code, key);
         return l >= 0 ? PcKey(int(PcKey::A) + l) : PcKey::None;
     }
-    if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9')
-        return code[5] == '0' ? PcKey::Digit0 : PcKey(int(PcKey::Digit1) + (code[5] - '1'));
+    if (PcKey d = digit_key(code); d != PcKey::None) return d;
     if (code.size() == 7 && code.compare(0, 6, "Numpad") == 0 && code[6] >= '0' && code[6] <= '9')
         return PcKey(int(PcKey::Pad0) + (code[6] - '0'));
     if (int f = function_key(code)) return PcKey(int(PcKey::F1) + f - 1);
@@ -99,16 +105,10 @@ PcKey web_pc_key(const std::string& code, const std::string& key) {
     return PcKey::None;
 }
 
-uint8_t pc_modifiers(uint16_t mod) {
-    return uint8_t(((mod & (web_mod::left_shift | web_mod::right_shift)) ? pc_shift : 0) |
-                   ((mod & web_mod::ctrl) ? pc_ctrl : 0) | ((mod & web_mod::alt) ? pc_alt : 0) |
-                   ((mod & web_mod::num_lock) ? pc_num_lock : 0));
-}
-
 }  // namespace
 
 KeyAction map_web_key(const std::string& code, const std::string& key, uint16_t mod) {
-    return key_action(web_pc_key(code, key), pc_modifiers(mod));
+    return key_action(web_pc_key(code, key), modifiers_of_shift_flags(web_shift_flags(mod, false)));
 }
 
 std::string web_key_text(const std::string& key, uint16_t mod) {
@@ -122,12 +122,9 @@ std::string web_key_text(const std::string& key, uint16_t mod) {
 }
 
 uint8_t web_scan_code(const std::string& code) {
-    static const uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    if (int l = letter_place(code); l >= 0) return letters[l];
-    if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9')
-        return code[5] == '0' ? 11 : uint8_t(2 + (code[5] - '1'));
-    if (int f = function_key(code); f >= 1 && f <= 10) return uint8_t(59 + f - 1);
+    if (int l = letter_place(code); l >= 0) return pc_make_code(PcKey(int(PcKey::A) + l));
+    if (PcKey d = digit_key(code); d != PcKey::None) return pc_make_code(d);
+    if (int f = function_key(code); f >= 1 && f <= 10) return pc_make_code(PcKey(int(PcKey::F1) + f - 1));
     return find(scan_codes, code);
 }
 

@@ -19,23 +19,17 @@ namespace {
 
 const std::string convert = std::string(MOSAK_BUILD_DIR) + "/mosak-convert";
 
-struct Ran {
-    int status;
-    std::string err;  // standard error
-    std::string out;  // standard output
-};
-
 struct Convert : ::testing::Test {
     RunFolder folder{{}};
 
     // Runs the converter in the folder with `args`, words apart by blanks.
-    Ran run(const std::string& args) const {
+    child_process::Result run(const std::string& args) const {
         std::vector<std::string> line{convert};
         std::istringstream words(args);
         for (std::string word; words >> word;) line.push_back(word);
-        const child_process::Result r = child_process::run(line, 20000, {}, folder.path());
+        child_process::Result r = child_process::run(line, 20000, {}, folder.path());
         EXPECT_TRUE(r.finished) << args;
-        return {r.status, r.err, r.out};
+        return r;
     }
     std::vector<uint8_t> bytes(const std::string& name) const {
         return png_maker::read_file(folder.path() + "/" + name);
@@ -60,7 +54,7 @@ std::vector<uint8_t> as_bytes(const std::string& s) { return {s.begin(), s.end()
 TEST_F(Convert, PictureFileThroughPngComesBackByteForByteWithItsPalette) {
     folder.write("A.PIC", picture(17, 9));
     folder.write("RAMP.PAL", ramp_palette());
-    Ran r = run("--palette RAMP.PAL A.PIC a.png");
+    child_process::Result r = run("--palette RAMP.PAL A.PIC a.png");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const formats::read_result png = formats::read_png(bytes("a.png"), formats::palette6{});
@@ -94,7 +88,7 @@ TEST_F(Convert, TileMakesASheetAndFromToOverrideTheEndings) {
 TEST_F(Convert, ColourPngTakesTheNearestColoursOfThePalette) {
     png_maker::image s{2, 1, 2, 16, true, {0, 0, 0xAAAA, 0xFFFF, 0xFFFF, 0xFFFF}, {}, {}};
     const std::vector<uint8_t> png = png_maker::make(s);
-    folder.write("c.png", std::string(png.begin(), png.end()));
+    folder.write("c.png", png);
     EXPECT_EQ(run("c.png C.PIC").status, 0);
     EXPECT_EQ(bytes("C.PIC"), (std::vector<uint8_t>{2, 1, 1, 15}));
 }
@@ -143,7 +137,7 @@ TEST_F(Convert, EveryFaultIsOneLineAndExitStatusOne) {
         {"--palette HUGE.PNG A.PIC out.png", "HUGE.PNG: over 16 MiB, larger than any picture or palette file"},
     };
     for (const auto& c : cases) {
-        const Ran r = run(c.args);
+        const child_process::Result r = run(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_EQ(r.err, "mosak-convert: " + c.err + "\n") << c.args;
         EXPECT_EQ(r.out, "") << c.args;
@@ -179,13 +173,13 @@ TEST_F(Convert, PalettesConvertToEveryKindAndBack) {
 }
 
 TEST_F(Convert, HelpAndVersionGoToStandardOutput) {
-    const Ran help = run("--help");
+    const child_process::Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: mosak-convert [OPTION]... IN OUT\n", 0), 0u) << help.out;
     for (const char* option : {"--from", "--to", "--palette", "--tile", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
-    const Ran version = run("--version");
+    const child_process::Result version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "mosak-convert 1.0.0\n");
 }

@@ -13,7 +13,7 @@ namespace {
 
 using platform::pc;
 
-constexpr uint8_t ctrl_z = 26, enter = 13;
+constexpr uint8_t enter = 13;
 constexpr uint8_t up = 72, left = 75, right = 77;
 
 using DailyTools = PatternRun;
@@ -47,7 +47,7 @@ TEST_F(DailyTools, AClickOnTheBackgroundDrawsThePixelItShowsOnlyWithWrapDrawing)
         check([p] {
             EXPECT_EQ(pattern(p.px, p.py), 9) << p.x << ", " << p.y;
             EXPECT_EQ(pixel(p.x, p.y), 9) << "the copy under the pointer shows it";
-            EXPECT_EQ(pixel(9 + 8 * p.px, 19 + 8 * p.py), 9) << "and so does its cell";
+            EXPECT_EQ(pixel(cell_x(p.px), cell_y(p.py)), 9) << "and so does its cell";
         });
     }
     // One step for each click: the last undone, the one before stays.
@@ -108,7 +108,7 @@ TEST_F(DailyTools, ColourRampBlendsEvenlyRoundedEitherWayRound) {
         h.key(ctrl_z).wait_ms(20).then([&] { EXPECT_EQ(changed_entries(start), std::vector<int>{}); });
         // A click off the strip picks nothing and draws nothing.
         m.choose(h, "Colour Ramp");
-        tap(h, 9 + 8 * 3, 19 + 8 * 3).wait_ms(20).then([&] {
+        tap(h, cell_x(3), cell_y(3)).wait_ms(20).then([&] {
             EXPECT_EQ(changed_entries(start), std::vector<int>{});
             EXPECT_EQ(pattern(3, 3), 0);
         });
@@ -142,7 +142,7 @@ TEST_F(DailyTools, ShadeStepsThroughTheRangeSetInOptions) {
     pick("Shade");
     for (int want : {22, 22}) draw(4, 4).check([want] { EXPECT_EQ(pattern(4, 4), want); });
     for (int want : {20, 20}) {
-        tap(host, 9 + 8 * 5, 19 + 8 * 4, 2);
+        tap(host, cell_x(5), cell_y(4), 2);
         check([want] { EXPECT_EQ(pattern(5, 4), want); });
     }
     draw(6, 4).check([] { EXPECT_EQ(pattern(6, 4), 30) << "outside the range"; });
@@ -230,7 +230,7 @@ TEST_F(DailyTools, OneLetterForEachToolInEitherCase) {
     // Other letters choose nothing; a chosen tool draws at once.
     press_key('z').press_key('Q').check([] { EXPECT_EQ(drawmode, HIGHLIGHT); });
     press_key('l');
-    host.move(9 + 8 * 1, 19 + 8 * 2).wait_ms(5).press().wait_ms(20).move(9 + 8 * 6, 19 + 8 * 2).wait_ms(20);
+    host.move(cell_x(1), cell_y(2)).wait_ms(5).press().wait_ms(20).move(cell_x(6), cell_y(2)).wait_ms(20);
     host.release().wait_ms(20);
     check([] {
         for (int x = 0; x < 24; x++) EXPECT_EQ(pattern(x, 2), x >= 1 && x <= 6 ? 15 : 0) << x;

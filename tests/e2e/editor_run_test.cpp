@@ -12,7 +12,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "platform/alloc.h"
-#include "formats/frame_png.h"
+#include "support/frame_check.h"
 #include "platform/scripted_host.h"
 
 namespace {
@@ -25,8 +25,7 @@ uint8_t pixel(int x, int y) { return pc().vram[x + 320 * y]; }
 
 // The screen as a PNG in the build folder, for a person to look at.
 bool host_png(const std::string& name) {
-    return formats::write_frame_png(std::string(MOSAK_BUILD_DIR) + "/editor-" + name + ".png",
-                                     pc().vram, 320, 200, pc().dac);
+    return frame_check::write_png(std::string(MOSAK_BUILD_DIR) + "/editor-" + name + ".png");
 }
 
 // Screen centre of the palette strip cell of colour c.
@@ -35,10 +34,6 @@ int strip_y(int c) { return 7 + 5 * (c / 16); }
 
 // Screen row of entry n (from 1) of an open menu at the usual height.
 int entry_y(int n) { return 6 + 3 + 6 * (n - 1) + 2; }
-
-// Screen centre of grid cell (x, y) with the start-up geometry.
-int cell_x(int x) { return 9 + 8 * x; }
-int cell_y(int y) { return 19 + 8 * y; }
 
 struct EditorRun : ::testing::Test {
     RunFolder folder;

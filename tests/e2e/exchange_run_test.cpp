@@ -16,11 +16,7 @@ using dialog_on_screen::asks_for_text;
 using dialog_on_screen::asks_for_value;
 using editor_screen::screen_is;
 
-const std::string name_question = "What would you like to call it?";
-const std::string load_question = "What picture do you want to load?";
-const std::string resize_question = "Resize grid to fit picture?";
 const std::string palette_question = "Use the file's palette?";
-const std::string range_message = "Picture size exceeds range (1-100)";
 
 using Exchange = PatternRun;
 
@@ -145,7 +141,7 @@ std::string picture_of(const png_maker::image& s) {
 
 TEST_F(Exchange, ImportShowsTheScreenALoadOfTheSamePixelsShows) {
     const png_maker::image s = small_indexed();
-    folder.write("SMALL.PNG", as_string(png_maker::make(s)));
+    folder.write("SMALL.PNG", png_maker::make(s));
     folder.write("SMALL.PIC", picture_of(s));
     std::vector<uint8_t> loaded;
     draw(10, 10).pick("Load").answer("SMALL.PIC").check([&loaded] { loaded = PatternRun::screen(); });
@@ -169,7 +165,7 @@ TEST_F(Exchange, ImportShowsTheScreenALoadOfTheSamePixelsShows) {
 }
 
 TEST_F(Exchange, AnImportIsOneStepThatUndoTakesBack) {
-    folder.write("SMALL.PNG", as_string(png_maker::make(small_indexed())));
+    folder.write("SMALL.PNG", png_maker::make(small_indexed()));
     pick_colour(9).draw(1, 1).draw(20, 15);
     std::vector<uint8_t> drawn;
     formats::palette6 colours{};
@@ -178,7 +174,7 @@ TEST_F(Exchange, AnImportIsOneStepThatUndoTakesBack) {
         EXPECT_NE(pattern_area(24, 20), drawn);
         EXPECT_NE(dac(), colours);
     });
-    press_key(26).check([&] {  // Ctrl+Z
+    press_key(ctrl_z).check([&] {
         EXPECT_EQ(pattern_area(24, 20), drawn) << "the pattern as drawn before the import";
         EXPECT_EQ(dac(), colours) << "and its colours";
     });
@@ -191,7 +187,7 @@ TEST_F(Exchange, ColourPngTakesTheNearestDisplayColours) {
     s.width = 3, s.height = 2, s.colour_type = 6;
     s.samples = {0, 0, 170, 255, 170, 0, 0, 255, 0, 170, 0, 255,
                  255, 255, 255, 255, 99, 99, 99, 0, 170, 0, 0, 255};
-    folder.write("RGBA.PNG", as_string(png_maker::make(s)));
+    folder.write("RGBA.PNG", png_maker::make(s));
     const std::string want("\3\2\1\4\2\17\0\4", 8);
     pick("Import PNG...").answer("RGBA.PNG").check([want] {
         EXPECT_FALSE(asks(palette_question)) << "a colour PNG has no palette to offer";
@@ -206,7 +202,7 @@ TEST_F(Exchange, LargerPngOffersToResize) {
     for (int y = 0; y < 25; y++)
         for (int x = 0; x < 30; x++) s.samples.push_back(unsigned(1 + (x + 2 * y) % 15));
     for (int n = 0; n < 16; n++) s.palette.insert(s.palette.end(), {uint8_t(n * 16), uint8_t(n), 0});
-    folder.write("BIG.PNG", as_string(png_maker::make(s)));
+    folder.write("BIG.PNG", png_maker::make(s));
     const std::string big = picture_of(s);
     pick("Import PNG...").answer("BIG.PNG").check([] { EXPECT_TRUE(asks(resize_question)); });
     press_key(13).check([] { EXPECT_TRUE(asks(palette_question)); });

@@ -61,7 +61,7 @@ TEST_F(CommandRun, NamesDifferingInCaseOrByABlankDoNothing) {
 }
 
 TEST_F(CommandRun, NewClearsThePatternAndTheName) {
-    tap(host, 9 + 8 * 3, 19 + 8 * 2).then([] {
+    tap(host, cell_x(3), cell_y(2)).then([] {
         EXPECT_EQ(pc().vram[223 + 320 * 97], 15);
         std::strcpy(picname, "KEEP.PAT");
     });

@@ -15,10 +15,6 @@ using dialog_on_screen::asks;
 using dialog_on_screen::asks_for_text;
 using editor_screen::screen_is;
 
-const std::string name_question = "What would you like to call it?";
-const std::string load_question = "What picture do you want to load?";
-const std::string resize_question = "Resize grid to fit picture?";
-
 using LoadSave = PatternRun;
 
 TEST_F(LoadSave, SavedPatternComesBackTrimmedToTheTopLeft) {
@@ -120,7 +116,7 @@ TEST_F(LoadSave, PictureBeyondTheGridLimitKeepsTheSize) {
     const std::string wide = picture_bytes(200, 3, wide_pixel);
     folder.write("WIDE.PIC", wide);
     pick("Load").answer("WIDE.PIC").check([] { EXPECT_TRUE(asks(resize_question)); });
-    press_key(13).check([] { EXPECT_TRUE(asks("Picture size exceeds range (1-100)")); });
+    press_key(13).check([] { EXPECT_TRUE(asks(range_message)); });
     press_key(13).check([wide] {
         EXPECT_EQ(xgridsize, 24);
         EXPECT_EQ(ygridsize, 20);
@@ -138,7 +134,7 @@ TEST_F(LoadSave, ZeroSizeByteLoadsAnEmptyPatternOfTheSameSize) {
         EXPECT_TRUE(screen_is(loaded_screen(empty, 24, 20, 8)));
     });
     draw(0, 0).pick("Load").answer("TALL.PIC").check([] { EXPECT_TRUE(asks(resize_question)); });
-    press_key(13).check([] { EXPECT_TRUE(asks("Picture size exceeds range (1-100)")); });
+    press_key(13).check([] { EXPECT_TRUE(asks(range_message)); });
     press_key(13).check([empty] {
         EXPECT_EQ(ygridsize, 20);
         EXPECT_TRUE(screen_is(loaded_screen(empty, 24, 20, 8)));

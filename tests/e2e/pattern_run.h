@@ -21,6 +21,13 @@
 #include "platform/emulated_pc.h"
 #include "platform/scripted_host.h"
 #include "support/file_text.h"
+#include "support/tiled_background.h"
+
+// What the shipped menus' file dialogs ask and say.
+inline const std::string name_question = "What would you like to call it?";
+inline const std::string load_question = "What picture do you want to load?";
+inline const std::string resize_question = "Resize grid to fit picture?";
+inline const std::string range_message = "Picture size exceeds range (1-100)";
 
 struct PatternRun : ::testing::Test {
     RunFolder folder;
@@ -51,7 +58,7 @@ struct PatternRun : ::testing::Test {
     }
     // Pencil strokes on cells of the start-up grid.
     PatternRun& draw(int px, int py) {
-        tap(host, 9 + 8 * px, 19 + 8 * py);
+        tap(host, cell_x(px), cell_y(py));
         return *this;
     }
     PatternRun& pick_colour(int c) {
@@ -96,27 +103,6 @@ inline ::testing::AssertionResult cells_show_pattern() {
                     if (PatternRun::pixel(x, y) != PatternRun::pattern(px, py))
                         return ::testing::AssertionFailure()
                                << "cell (" << px << ", " << py << ") at (" << x << ", " << y << ")";
-    return ::testing::AssertionSuccess();
-}
-
-// The background pixel (x, y) in phase with the pattern area.
-inline uint8_t tile(int x, int y) {
-    const int xoff = xgridsize - 220 % xgridsize, yoff = ygridsize - 95 % ygridsize;
-    return PatternRun::pattern((x + xoff) % xgridsize, (y + yoff) % ygridsize);
-}
-
-// Everything but the menu titles, the strip and the grid tiles the pattern.
-inline ::testing::AssertionResult background_shows_pattern() {
-    const int right_of_grid = gridx + xgridsize * scale + 2 - grid_showing;
-    const int below_grid = gridy + ygridsize * scale + 2 - grid_showing;
-    for (int y = 0; y < 200; y++)
-        for (int x = 0; x < 320; x++) {
-            const bool titles = y < maxmenuy && x <= maxmenux;
-            const bool strip = x >= 220 && x <= 300 && y >= 5 && y <= 85;
-            const bool grid = x >= gridx && x < right_of_grid && y >= gridy && y < below_grid;
-            if (!titles && !strip && !grid && PatternRun::pixel(x, y) != tile(x, y))
-                return ::testing::AssertionFailure() << "background (" << x << ", " << y << ")";
-        }
     return ::testing::AssertionSuccess();
 }
 

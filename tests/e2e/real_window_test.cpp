@@ -30,7 +30,7 @@
 #include "e2e/window_driver.h"
 #include "e2e/window_session.h"
 #include "formats/formats.h"
-#include "formats/frame_png.h"
+#include "support/frame_check.h"
 #include "platform/dac_colour.h"
 #include "platform/frame_sha256.h"
 #include "platform/replay_host.h"
@@ -126,8 +126,8 @@ void write_png(const std::string& name, const WindowDriver::Shot& shot) {
         }
         pixels[i] = it->second;
     }
-    formats::write_frame_png(std::string(MOSAK_BUILD_DIR) + "/window-" + name + ".png", pixels.data(), 320,
-                              200, palette);
+    frame_check::write_png(std::string(MOSAK_BUILD_DIR) + "/window-" + name + ".png", pixels.data(), 320, 200,
+                           palette);
 }
 
 struct Desktop {
@@ -329,6 +329,13 @@ struct RealWindow : ::testing::Test {
         program = -1;
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "; it said: " << said();
         EXPECT_EQ(WEXITSTATUS(status), 0) << "it said: " << said();
+    }
+    // Sends the program `signal` and waits for it to end; `status` is how it
+    // ended.
+    void signal_ends_the_program(int signal, int& status) {
+        ASSERT_EQ(::kill(program, signal), 0);
+        ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status)) << "still running after the signal";
+        program = -1;
     }
 
     // Seconds of CPU the program has used so far.
@@ -845,10 +852,9 @@ TEST_P(RealWindowKilled, KeepsTheDrawing) {
     const ws::Replay expected = ws::replay(actions);
     play_all(actions, expected, std::string("killed-") + GetParam().name);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(::kill(program, GetParam().signal), 0);
     int status = 0;
-    ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status)) << "still running after the signal";
-    program = -1;
+    signal_ends_the_program(GetParam().signal, status);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(WIFSIGNALED(status)) << "it said: " << said();
     EXPECT_EQ(WTERMSIG(status), GetParam().signal);
     const std::string kept = expect_one_kept_screen(expected.after.back().vram);
@@ -878,10 +884,9 @@ TEST_F(RealWindowRecordingKilled, KeepsTheDrawingAndLeavesTheOlderOne) {
     const ws::Replay expected = ws::replay(actions);
     play_all(actions, expected, "recording-killed");
     if (HasFatalFailure()) return;
-    ASSERT_EQ(::kill(program, SIGTERM), 0);
     int status = 0;
-    ASSERT_TRUE(child_process::wait_for(program, 5000 * slowdown, status)) << "still running after the signal";
-    program = -1;
+    signal_ends_the_program(SIGTERM, status);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(WIFSIGNALED(status)) << "it said: " << said();
     auto kept = kept_file::in_folder(state_home() + "/mosak");
     ASSERT_EQ(kept.size(), 2u) << "it said: " << said();
@@ -1001,11 +1006,16 @@ struct RealWindowRecording : RealWindow, ::testing::WithParamInterface<RecordCas
         }
         return now;
     }
-    size_t lines_so_far() {
+    // The session the program has recorded so far.
+    ::testing::AssertionResult read_recording(platform::Session& session) const {
         std::ifstream in(folder.path() + "/session.txt");
-        platform::Session session;
         std::string error;
-        EXPECT_TRUE(platform::read_session(in, session, error)) << error;
+        if (!platform::read_session(in, session, error)) return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
+    }
+    size_t lines_so_far() {
+        platform::Session session;
+        EXPECT_TRUE(read_recording(session));
         return session.lines.size();
     }
     // The saved pictures a folder holds, by name.
@@ -1041,10 +1051,8 @@ TEST_P(RealWindowRecording, ReplaysHeadlessToTheLastFrameAndTheSavedFiles) {
     }
     if (HasFatalFailure()) return;
 
-    std::ifstream in(folder.path() + "/session.txt");
     platform::Session session;
-    std::string error;
-    ASSERT_TRUE(platform::read_session(in, session, error)) << error;
+    ASSERT_TRUE(read_recording(session));
     ASSERT_TRUE(session.ended()) << "no end line";
     const std::string recorded_frame = session.lines.back().frame_sha256;
     const std::map<std::string, std::string> saved = pictures(folder.path());
@@ -1072,11 +1080,7 @@ TEST_P(RealWindowRecording, ReplaysHeadlessToTheLastFrameAndTheSavedFiles) {
         bool taken = false;
         host.before_lines = [&] {
             if (taken || host.lines_done() < lines_before_the_way_out) return;
-            const platform::EmulatedPC& pc = platform::pc();
-            seen.vram.assign(pc.vram, pc.vram + platform::video_memory_size);
-            seen.arrow = pc.mouse_visible();
-            seen.arrow_x = pc.mouse_x() >> 1;
-            seen.arrow_y = pc.mouse_y();
+            seen = ws::screen_now();
             taken = true;
         };
         std::srand(1);
@@ -1143,11 +1147,7 @@ TEST_F(RealWindowForAFile, APictureLargerThanTheGridOpensResized) {
         RunFolder here;
         platform::ScriptedHost host;
         host.move(rest_x, rest_y).wait_ms(50).then([&] {
-            const platform::EmulatedPC& pc = platform::pc();
-            expected.vram.assign(pc.vram, pc.vram + platform::video_memory_size);
-            expected.arrow = pc.mouse_visible();
-            expected.arrow_x = pc.mouse_x() >> 1;
-            expected.arrow_y = pc.mouse_y();
+            expected = ws::screen_now();
             EXPECT_TRUE(editor_screen::screen_is(loaded_screen(big, 30, 10, 7))) << "the scripted run";
         });
         host.key(27);

@@ -75,8 +75,6 @@ struct RecoveryRun : PatternRun {
         check([expected] { *expected = file_of_screen(); });
         return *this;
     }
-    // Runs the editor to its end once more, starting with `script`.
-    void run_again() { run(); }
 };
 
 struct WayOut {
@@ -146,16 +144,16 @@ TEST_F(RecoveryRun, YesBringsBackThePatternItsSizeAndColours) {
         EXPECT_EQ(platform::pc().mouse_hide_counter(), 0);
     });
     // Where this run starts: no undo takes it away, and no file is named for it.
-    press_key(26).check([picture] {
+    press_key(ctrl_z).check([picture] {
         EXPECT_TRUE(editor_screen::screen_is(loaded_screen(picture, 30, 10, 7)));
         EXPECT_STREQ(picname, "");
     });
-    run_again();
+    run();
     EXPECT_EQ(kept().size(), 1u) << "the file was taken over, not copied";
     EXPECT_EQ(own_file(), *expected) << "a recovered pattern is unsaved until saved";
 
     press_key(13).pick("Save as...").answer("BACK.PIC");
-    run_again();
+    run();
     EXPECT_TRUE(kept().empty());
     EXPECT_EQ(file("BACK.PIC").size(), 2u + 27 * 8);  // trimmed to (3, 2)-(29, 9)
 }
@@ -174,7 +172,7 @@ TEST_F(RecoveryRun, NoMovesTheFileAsideForGood) {
         *start = screen();
         EXPECT_EQ(pattern(3, 2), 0);
     });
-    run_again();
+    run();
     const auto files = kept();
     ASSERT_EQ(files.size(), 1u);
     const std::string aside = files.begin()->first;
@@ -186,7 +184,7 @@ TEST_F(RecoveryRun, NoMovesTheFileAsideForGood) {
         EXPECT_FALSE(asks(question));
         EXPECT_EQ(screen(), *start);
     });
-    run_again();
+    run();
     EXPECT_EQ(kept(), files);
 }
 
@@ -199,7 +197,7 @@ void PrintTo(const Unneeded& u, std::ostream* out) { *out << u.name; }
 const Unneeded unneeded[] = {
     {"Untouched", [](RecoveryRun&) {}},
     {"Saved", [](RecoveryRun& t) { t.draw(3, 2).pick("Save as...").answer("T.PIC"); }},
-    {"DrawnAndUndone", [](RecoveryRun& t) { t.draw(3, 2).press_key(26); }},
+    {"DrawnAndUndone", [](RecoveryRun& t) { t.draw(3, 2).press_key(ctrl_z); }},
     {"ColoursOnly", [](RecoveryRun& t) {
          t.folder.write("GREY.PAL", std::string(768, '\40'));
          t.pick("Load Palette").answer("GREY.PAL");

@@ -4,6 +4,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,9 @@ public:
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream out(path_ + "/" + name, std::ios::binary);
         out << bytes;
+    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        write(name, std::string(bytes.begin(), bytes.end()));
     }
 
 private:

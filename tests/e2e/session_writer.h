@@ -46,7 +46,7 @@
 #include "editor/history.h"
 #include "graphics/graphics.h"
 #include "platform/emulated_pc.h"
-#include "formats/frame_png.h"
+#include "support/frame_check.h"
 #include "platform/scripted_host.h"
 
 namespace session {
@@ -274,7 +274,7 @@ struct Watch {
     bool stopped = false;
     // In the standard colours: a loaded palette may make every colour alike.
     void write_png() const {
-        formats::write_frame_png(png, pc().vram, 320, 200, platform::vga_default_palette);
+        frame_check::write_png(png, pc().vram, 320, 200, platform::vga_default_palette);
     }
     // The script gives way to keys that close whatever may be up (a text or
     // button dialog, the direction question, a value dialog), then Escape, so

@@ -19,7 +19,7 @@ TEST_F(StartPicture, LargerThanTheGridOpensResizedWithoutAQuestion) {
     const std::string big = picture_bytes(30, 10, stripes);
     folder.write("BIG.PIC", big);
     check([big] {
-        EXPECT_FALSE(asks("Resize grid to fit picture?"));
+        EXPECT_FALSE(asks(resize_question));
         EXPECT_EQ(xgridsize, 30);
         EXPECT_EQ(ygridsize, 10);
         EXPECT_EQ(scale, 7);
@@ -48,7 +48,7 @@ TEST_F(StartPicture, APictureThatCannotBeTakenShowsWhatLoadShows) {
     } cases[] = {
         {"MISSING.PIC", "", "Unable to open file."},
         {"SHORT.PIC", std::string("\4\4\1\2", 4), "File is incomplete."},
-        {"WIDE.PIC", picture_bytes(200, 3, stripes), "Picture size exceeds range (1-100)"},
+        {"WIDE.PIC", picture_bytes(200, 3, stripes), range_message.c_str()},
     };
     for (const Case& c : cases) {
         RunFolder own;

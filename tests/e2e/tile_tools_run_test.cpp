@@ -16,10 +16,6 @@ using TileRun = PatternRun;
 
 constexpr uint8_t right_scan = 77, left_scan = 75;
 
-// The start-up grid: 24 x 20 cells of 8 pixels from (5, 15).
-int cell_x(int px) { return 9 + 8 * px; }
-int cell_y(int py) { return 19 + 8 * py; }
-
 TileRun& drag(TileRun& t, int px1, int py1, int px2, int py2) {
     t.host.move(cell_x(px1), cell_y(py1)).wait_ms(5).press().wait_ms(20);
     t.host.move(cell_x(px2), cell_y(py2)).wait_ms(20).release().wait_ms(10);

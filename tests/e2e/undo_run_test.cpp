@@ -22,12 +22,7 @@ using platform::pc;
 using platform::ScriptedHost;
 using screen_watch::Snapshot;
 
-constexpr uint8_t ctrl_z = 26;
 constexpr uint8_t ctrl_y = 25;
-
-// Screen pixel of the centre of cell (x, y) of the starting 24 x 20 grid.
-int cell_x(int x) { return 9 + 8 * x; }
-int cell_y(int y) { return 19 + 8 * y; }
 
 // The screen and the colours it is shown in.
 struct Shown {

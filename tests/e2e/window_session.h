@@ -64,7 +64,7 @@ inline std::vector<Action> nudges(int count, int dx, int dy, int scale) {
 
 // Where things are on the start-up screen.
 inline Action cell(int px, int py, Action::Kind kind = Action::Click) {
-    return {kind, 9 + 8 * px, 19 + 8 * py, {}, 0};
+    return {kind, cell_x(px), cell_y(py), {}, 0};
 }
 inline Action strip_colour(int c) { return click(222 + 5 * (c % 16), 7 + 5 * (c / 16)); }
 inline Action at_once(Action a) {
@@ -105,6 +105,17 @@ struct Screen {
     int arrow_x = 0, arrow_y = 0;
 };
 
+// The PC's screen now, arrow and all.
+inline Screen screen_now() {
+    const platform::EmulatedPC& pc = platform::pc();
+    Screen s;
+    s.vram.assign(pc.vram, pc.vram + platform::video_memory_size);
+    s.arrow = pc.mouse_visible();
+    s.arrow_x = pc.mouse_x() >> 1;
+    s.arrow_y = pc.mouse_y();
+    return s;
+}
+
 struct Replay {
     bool ok = false;
     std::string error;
@@ -131,14 +142,7 @@ inline Replay replay(const std::vector<Action>& actions, const std::vector<uint8
             case Action::Key: host.key(a.code).wait_ms(10); break;
             case Action::Nudge: host.motion(a.mickeys_x, a.mickeys_y).wait_ms(5); break;
         }
-        host.wait_ms(50).then([&result, i] {
-            const platform::EmulatedPC& pc = platform::pc();
-            Screen& s = result.after[i];
-            s.vram.assign(pc.vram, pc.vram + platform::video_memory_size);
-            s.arrow = pc.mouse_visible();
-            s.arrow_x = pc.mouse_x() >> 1;
-            s.arrow_y = pc.mouse_y();
-        });
+        host.wait_ms(50).then([&result, i] { result.after[i] = screen_now(); });
     }
     for (uint8_t k : way_out) host.key(k).wait_ms(10);
     result.ok = host.run([] { mosak::main(); });

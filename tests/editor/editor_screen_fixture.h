@@ -12,6 +12,7 @@
 #include "graphics/graphics.h"
 #include "platform/emulated_pc.h"
 #include "platform/scripted_host.h"
+#include "support/tiled_background.h"
 
 class EditorScreen : public ::testing::Test {
 public:
@@ -87,10 +88,7 @@ public:
     }
 
     // The background pixel (x, y) shows the pattern in phase with the pattern area.
-    static uint8_t tile_at(int x, int y) {
-        const int xoff = xgridsize - 220 % xgridsize, yoff = ygridsize - 95 % ygridsize;
-        return pattern((x + xoff) % xgridsize, (y + yoff) % ygridsize);
-    }
+    static uint8_t tile_at(int x, int y) { return tile(x, y); }
 
     static std::vector<uint8_t> screen() {
         return std::vector<uint8_t>(platform::pc().vram, platform::pc().vram + 64000);

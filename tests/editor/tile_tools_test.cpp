@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "e2e/pattern_run.h"
 #include "editor_screen_fixture.h"
+#include "support/tiled_background.h"
 
 namespace {
 

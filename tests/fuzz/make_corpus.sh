@@ -17,6 +17,8 @@ ramp() {
     for ((i = 0; i < n; i++)); do printf "\\x$(printf %02x $(((start + i) % 256)))"; done
 }
 bytes() { for b in "$@"; do printf "\\x$(printf %02x "$b")"; done; }
+# The standard 256 colours as a palette file holds them.
+palette() { grep -E '^[0-9]' "$root/data/vga-default-palette.txt" | while read -r _ r g b; do bytes "$r" "$g" "$b"; done; }
 
 # --- pictures: width byte, height byte, pixels ------------------------------
 p="$out/picture_load"
@@ -33,8 +35,7 @@ bytes 5 > "$p/one-size-byte"
 
 # --- palettes: 768 bytes of red, green, blue -----------------------------------
 p="$out/palette_load"
-grep -E '^[0-9]' "$root/data/vga-default-palette.txt" | while read -r _ r g b; do bytes "$r" "$g" "$b"; done \
-    > "$p/vga-default"
+palette > "$p/vga-default"
 ramp 768 0 > "$p/above-six-bits"
 ramp 767 5 > "$p/one-byte-short"
 ramp 800 7 > "$p/longer-than-a-palette"
@@ -135,7 +136,6 @@ cp "$p/"* "$out/palette_load/"
 
 # --- recovery files: "MOSAKRF1", width, height, 768 palette bytes, pixels ----
 p="$out/recovery_file"
-palette() { grep -E '^[0-9]' "$root/data/vga-default-palette.txt" | while read -r _ r g b; do bytes "$r" "$g" "$b"; done; }
 { printf MOSAKRF1; bytes 1 1; palette; bytes 7; } > "$p/one-pixel"
 { printf MOSAKRF1; bytes 24 20; palette; ramp 480 3; } > "$p/start-up-size"
 { printf MOSAKRF1; bytes 100 100; ramp 768 0 | tr '\100-\377' '\0-\77\0-\77\0-\77'; ramp 10000 9; } > "$p/largest"

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(read == whole, "a file is read exactly when it has the layout");
     if (read) {
         std::vector<uint8_t> back(kept_pattern_largest);
-        const size_t n = write_kept_pattern(kept.xsize, kept.ysize, kept.pixels.data(), kept.dac, back.data());
+        const size_t n = write_kept_pattern(kept.xsize, kept.ysize, kept.pixels.data(), kept.dac.data(), back.data());
         fuzz::check(n == size && std::memcmp(back.data(), data, size) == 0, "written back byte for byte");
     }
     offer_at_start(data, size, whole);

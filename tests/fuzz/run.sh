@@ -8,8 +8,12 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(mkdir -p "${1:-build-fuzz}" && cd "${1:-build-fuzz}" && pwd)
 seconds=${2:-60}
-targets=(picture_load palette_load font_load menu_file text_dialog palette_text recovery_file
-         session_file png_read picture_file)
+# One target per *_fuzz.cpp, as CMakeLists.txt makes them.
+targets=()
+for source in "$here"/*_fuzz.cpp; do
+    name=${source##*/}
+    targets+=("${name%_fuzz.cpp}")
+done
 
 cxx=$(command -v clang++-14 || command -v clang++) || { echo "fuzz: clang++ not found"; exit 1; }
 generator=()

@@ -1,7 +1,7 @@
 // Writes every glyph of the built font as an enlarged 16 x 16 sheet,
 // font-sheet.png in the build folder, for a person to look at.
 #include "graphics/font_fixture.h"
-#include "formats/frame_png.h"
+#include "support/frame_check.h"
 
 using namespace font_test;
 
@@ -29,7 +29,7 @@ TEST_F(FontTest, WritesAGlyphSheet) {
             }
     }
     EXPECT_GT(ink, 0);
-    EXPECT_TRUE(formats::write_frame_png("font-sheet.png", sheet.data(), side, side, palette));
+    EXPECT_TRUE(frame_check::write_png("font-sheet.png", sheet.data(), side, side, palette));
     std::vector<uint8_t> png = read_bytes("font-sheet.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/emulated_pc.h"
@@ -64,25 +65,34 @@ TEST(SdlDamage, CursorAreaIsClippedToTheScreen) {
     EXPECT_TRUE(is_empty(cursor_area(10, 200))) << "below the screen";
 }
 
+// A screen of varied indices, converted whole with the cursor drawn on it:
+// what each area drawn alone must match.
+struct WholeFrame {
+    static constexpr uint32_t outline = 0xFF010203u, fill = 0xFFFEFDFCu;
+    static constexpr int cx = 100, cy = 60;  // the cursor crosses the left edge of the first area
+    FrameConverter converter{SDL_PIXELFORMAT_ARGB8888};
+    std::vector<uint8_t> indices = std::vector<uint8_t>(video_memory_size);
+    std::vector<uint32_t> whole = std::vector<uint32_t>(video_memory_size);
+
+    WholeFrame() {
+        converter.update_palette(vga_default_palette, 1);
+        for (int i = 0; i < video_memory_size; i++) indices[i] = uint8_t(i * 7 + i / 320);
+        converter.convert(indices.data(), whole.data(), screen_width * 4);
+        draw_cursor(whole.data(), screen_width * 4, cx, cy, outline, fill);
+    }
+};
+
+const ViewRect areas_to_draw[] = {{104, 63, 30, 20}, {0, 0, 320, 200}, {319, 199, 1, 1}, {96, 58, 4, 30}};
+
 // An area's conversion and cursor are the same pixels as in the whole frame.
 TEST(SdlDamage, AnAreaDrawsWhatTheWholeFrameHoldsThere) {
-    FrameConverter converter(SDL_PIXELFORMAT_ARGB8888);
-    converter.update_palette(vga_default_palette, 1);
-    std::vector<uint8_t> indices(video_memory_size);
-    for (int i = 0; i < video_memory_size; i++) indices[i] = uint8_t(i * 7 + i / 320);
-    std::vector<uint32_t> whole(video_memory_size);
-    const int pitch = screen_width * 4;
-    converter.convert(indices.data(), whole.data(), pitch);
-    const uint32_t outline = 0xFF010203u, fill = 0xFFFEFDFCu;
-    const int cx = 100, cy = 60;  // the cursor crosses the left edge of the area below
-    draw_cursor(whole.data(), pitch, cx, cy, outline, fill);
-
-    const ViewRect areas[] = {{104, 63, 30, 20}, {0, 0, 320, 200}, {319, 199, 1, 1}, {96, 58, 4, 30}};
-    for (const ViewRect& a : areas) {
+    const WholeFrame f;
+    const auto& [converter, indices, whole] = f;
+    for (const ViewRect& a : areas_to_draw) {
         const int apitch = a.w * 4 + 12;  // rows further apart than the area is wide
         std::vector<uint32_t> part(size_t(apitch / 4) * a.h, 0xDEADBEEFu);
-        converter.convert(indices.data(), a, part.data(), apitch);
-        draw_cursor(part.data(), apitch, a, cx, cy, outline, fill);
+        converter.convert_scaled(indices.data(), a, 1, part.data(), apitch);
+        draw_cursor(part.data(), apitch, a, f.cx, f.cy, f.outline, f.fill);
         for (int y = 0; y < a.h; y++) {
             for (int x = 0; x < a.w; x++)
                 ASSERT_EQ(part[size_t(y) * (apitch / 4) + x], whole[size_t(a.y + y) * screen_width + a.x + x])
@@ -139,6 +149,14 @@ void fill_box(std::vector<uint8_t>& screen, const ViewRect& r, uint8_t colour) {
     for (int y = r.y; y < r.y + r.h; y++) std::memset(&screen[size_t(y) * screen_width + r.x], colour, size_t(r.w));
 }
 
+// A pencil dot: its cell in the grid, and the pixel in every copy of the
+// 25 x 4 pattern across the screen.
+void pencil_dot_retiled(std::vector<uint8_t>& now) {
+    fill_box(now, ViewRect{40, 60, 5, 5}, 9);
+    for (int y = 1; y < screen_height; y += 4)
+        for (int x = 3; x < screen_width; x += 25) now[size_t(y) * screen_width + x] = 9;
+}
+
 TEST(SdlDamage, ChangedRectsOfTypicalFrames) {
     const std::vector<const char*> pattern = {"1111111111111111111111112", "1111111111111111111111111",
                                               "1111111111111111111111111", "1111111111111111111111111"};
@@ -151,22 +169,8 @@ TEST(SdlDamage, ChangedRectsOfTypicalFrames) {
         int64_t most_area;    // screen pixels in them
     };
     const Case cases[] = {
-        // A pencil dot: its cell in the grid, and the pixel in every copy of
-        // the 25 x 4 pattern across the screen.
-        {"a pencil dot retiled, 10x",
-         [](std::vector<uint8_t>& now) {
-             fill_box(now, ViewRect{40, 60, 5, 5}, 9);
-             for (int y = 1; y < screen_height; y += 4)
-                 for (int x = 3; x < screen_width; x += 25) now[size_t(y) * screen_width + x] = 9;
-         },
-         cost_at_10, {}, 2, most_changed_rects, 64000 / 20},
-        {"a pencil dot retiled, 3x",
-         [](std::vector<uint8_t>& now) {
-             fill_box(now, ViewRect{40, 60, 5, 5}, 9);
-             for (int y = 1; y < screen_height; y += 4)
-                 for (int x = 3; x < screen_width; x += 25) now[size_t(y) * screen_width + x] = 9;
-         },
-         cost_at_3, {}, 1, most_changed_rects, 64000},
+        {"a pencil dot retiled, 10x", pencil_dot_retiled, cost_at_10, {}, 2, most_changed_rects, 64000 / 20},
+        {"a pencil dot retiled, 3x", pencil_dot_retiled, cost_at_3, {}, 1, most_changed_rects, 64000},
         // A menu dropped down over the background, the cursor at its top.
         {"a menu",
          [](std::vector<uint8_t>& now) {
@@ -227,23 +231,16 @@ TEST(SdlDamage, ChangedRectsOfAFullRedrawOrNothing) {
 // A scaled area is the whole frame's conversion, each pixel a block, cut out
 // at the area's place, with the cursor drawn the same way.
 TEST(SdlDamage, AScaledAreaIsTheWholeFrameCroppedAndScaled) {
-    FrameConverter converter(SDL_PIXELFORMAT_ARGB8888);
-    converter.update_palette(vga_default_palette, 1);
-    std::vector<uint8_t> indices(video_memory_size);
-    for (int i = 0; i < video_memory_size; i++) indices[i] = uint8_t(i * 7 + i / 320);
-    std::vector<uint32_t> whole(video_memory_size);
-    converter.convert(indices.data(), whole.data(), screen_width * 4);
-    const uint32_t outline = 0xFF010203u, fill = 0xFFFEFDFCu;
-    const int cx = 100, cy = 60;
-    draw_cursor(whole.data(), screen_width * 4, cx, cy, outline, fill);
-
-    const ViewRect areas[] = {{104, 63, 30, 20}, {0, 0, 320, 200}, {319, 199, 1, 1}, {96, 58, 4, 30}, {3, 5, 13, 7}};
+    const WholeFrame f;
+    const auto& [converter, indices, whole] = f;
+    std::vector<ViewRect> areas(std::begin(areas_to_draw), std::end(areas_to_draw));
+    areas.push_back({3, 5, 13, 7});
     for (int scale : {1, 2, 3, 7, 10, 13}) {
         for (const ViewRect& a : areas) {
             const int row = a.w * scale + 5;  // rows further apart than the area is wide
             std::vector<uint32_t> part(size_t(row) * a.h * scale, 0xDEADBEEFu);
             converter.convert_scaled(indices.data(), a, scale, part.data(), row * 4);
-            draw_cursor(part.data(), row * 4, a, cx, cy, outline, fill, scale);
+            draw_cursor(part.data(), row * 4, a, f.cx, f.cy, f.outline, f.fill, scale);
             for (int y = 0; y < a.h * scale; y++) {
                 for (int x = 0; x < a.w * scale; x++)
                     ASSERT_EQ(part[size_t(y) * row + x],

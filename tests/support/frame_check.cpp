@@ -4,8 +4,9 @@
 
 #include <sstream>
 
-#include "platform/emulated_pc.h"
 #include "formats/frame_png.h"
+#include "platform/emulated_pc.h"
+#include "platform/safe_file.h"
 
 namespace frame_check {
 
@@ -39,7 +40,7 @@ std::string frame_path(const std::string& suffix) {
 
 std::string write_frame(const uint8_t* pixels, int width, int height, const std::string& suffix) {
     std::string path = frame_path(suffix);
-    if (!formats::write_frame_png(path, pixels, width, height, platform::pc().dac)) {
+    if (!write_png(path, pixels, width, height, platform::pc().dac)) {
         return "(could not write " + path + ")";
     }
     return path;
@@ -47,8 +48,14 @@ std::string write_frame(const uint8_t* pixels, int width, int height, const std:
 
 }  // namespace
 
+bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
+               const uint8_t palette[256][3]) {
+    const std::vector<uint8_t> png = formats::frame_png(pixels, width, height, palette);
+    return !png.empty() && platform::save_file(path.c_str(), png.data(), png.size());
+}
+
 bool write_png(const std::string& path, const platform::EmulatedPC& pc) {
-    return formats::write_frame_png(path, pc.vram, W, H, pc.dac);
+    return write_png(path, pc.vram, W, H, pc.dac);
 }
 
 ::testing::AssertionResult region_matches(const uint8_t* pixels, int width, int height, int x, int y,

@@ -51,7 +51,10 @@ void paint_rows(int x, int y, const Rows& rows, const Legend& legend = {});
 // The current screen as PNG in test-frames/<test name><suffix>.png; returns the path.
 std::string save_screen(const std::string& suffix = "");
 
-// A PC's frame through its DAC as PNG at `path`, for a person to look at.
+// A frame of indices through `palette` as PNG at `path`, for a person to look at.
+bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
+               const uint8_t palette[256][3]);
+// A PC's frame through its DAC.
 bool write_png(const std::string& path, const platform::EmulatedPC& pc = platform::pc());
 
 }  // namespace frame_check

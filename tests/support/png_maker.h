@@ -27,6 +27,5 @@ size_t find_chunk(const std::vector<uint8_t>& png, const char* type);
 void set_ihdr_size(std::vector<uint8_t>& png, uint32_t width, uint32_t height);
 
 std::vector<uint8_t> read_file(const std::string& path);
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace png_maker
