@@ -1,6 +1,5 @@
 #include "editor/pattern_state.h"
 
-
 #include "editor/display_colours.h"
 #include "editor/editor.h"
 #include "editor/grid_resize.h"
