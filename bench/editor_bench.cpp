@@ -6,7 +6,7 @@
 
 #include "editor/editor.h"
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 #include "timing.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/emulated_pc.h"
-#include "platform/sdl_frame.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/sdl/sdl_frame.h"
 
 #include "timing.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "editor/history.h"
-#include "editor/pattern_state.h"
+#include "editor/history/history.h"
+#include "editor/history/pattern_state.h"
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 #include "timing.h"
 

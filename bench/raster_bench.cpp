@@ -8,7 +8,7 @@
 
 #include "editor/state.h"
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace {
 

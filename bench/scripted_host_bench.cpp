@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "device/device.h"
-#include "platform/scripted_host.h"
+#include "platform/replay/scripted_host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 

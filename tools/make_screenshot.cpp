@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "make_screenshot_session.h"
-#include "platform/sdl_cursor.h"
+#include "platform/pc/pointer_image.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "formats/frame_png.h"
 #include "graphics/graphics.h"
 #include "menu_places.h"
-#include "platform/safe_file.h"
-#include "platform/scripted_host.h"
+#include "platform/files/safe_file.h"
+#include "platform/replay/scripted_host.h"
 
 namespace showcase {
 namespace {

@@ -21,9 +21,9 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "menu_places.h"
-#include "platform/dac_colour.h"
-#include "platform/scripted_host.h"
-#include "platform/sdl_cursor.h"
+#include "platform/pc/dac_colour.h"
+#include "platform/replay/scripted_host.h"
+#include "platform/pc/pointer_image.h"
 
 namespace fs = std::filesystem;
 using platform::ScriptedHost;

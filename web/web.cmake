@@ -5,8 +5,7 @@ if(NOT MOSAK_FONT_FILE OR NOT EXISTS ${MOSAK_FONT_FILE})
   message(FATAL_ERROR "MOSAK_FONT_FILE must name the 6X6.BLF a native build made")
 endif()
 
-add_executable(mosak_web src/app/web_main.cpp src/platform/web_host.cpp src/platform/web_host_input.cpp
-               src/platform/sdl_cursor.cpp src/platform/sdl_view.cpp)
+add_executable(mosak_web src/app/web_main.cpp src/platform/web/web_host.cpp src/platform/web/web_host_input.cpp)
 target_link_libraries(mosak_web mosak_editor)
 set_target_properties(mosak_web PROPERTIES OUTPUT_NAME mosak SUFFIX .js)
 # The program's own waiting loops run in the page through Asyncify; its

@@ -11,9 +11,9 @@
 
 #include "formats/formats.h"
 #include "formats/palette_files.h"
-#include "platform/emulated_pc.h"
-#include "platform/safe_file.h"
-#include "platform/whole_file.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/files/safe_file.h"
+#include "platform/files/whole_file.h"
 
 #ifndef MOSAK_VERSION
 #define MOSAK_VERSION "unknown"

@@ -10,9 +10,9 @@
 #include "app/replay_session.h"
 #include "app/session_recording.h"
 #include "editor/editor.h"
-#include "editor/recovery.h"
-#include "platform/emulated_pc.h"
-#include "platform/sdl_host.h"
+#include "editor/files/recovery.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

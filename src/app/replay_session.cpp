@@ -15,11 +15,11 @@
 #include "app/replay_session.h"
 #include "editor/editor.h"
 #include "formats/frame_png.h"
-#include "platform/emulated_pc.h"
-#include "platform/frame_sha256.h"
-#include "platform/replay_host.h"
-#include "platform/safe_file.h"
-#include "platform/session_file.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/replay/frame_sha256.h"
+#include "platform/replay/replay_host.h"
+#include "platform/files/safe_file.h"
+#include "platform/replay/session_file.h"
 
 namespace app {
 

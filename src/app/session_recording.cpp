@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/emulated_pc.h"
-#include "platform/frame_sha256.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/replay/frame_sha256.h"
 
 namespace app {
 

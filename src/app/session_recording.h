@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/session_recorder.h"
+#include "platform/pc/host.h"
+#include "platform/replay/session_recorder.h"
 
 namespace app {
 

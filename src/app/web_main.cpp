@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "editor/editor.h"
-#include "platform/emulated_pc.h"
-#include "platform/web_host.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/web/web_host.h"
 
 EM_JS(void, page_program_ended, (int status), { Module.page.programEnded(status); });
 

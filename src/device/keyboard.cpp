@@ -1,7 +1,7 @@
 // Keyboard services: DOS input and output, BIOS shift flags and typematic
 // rate, the keyboard controller's data port.
 #include "device/device.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace {
 constexpr uint16_t keyboard_data_port = 0x60;

@@ -2,7 +2,7 @@
 // mode 13h, so horizontal values are halved on the way in and doubled on the
 // way out.
 #include "device/device.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 vectortype<int16_t> mousediff;
 

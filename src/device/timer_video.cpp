@@ -1,7 +1,7 @@
 // Text cursor, sign, tick count, timer rate, video mode, speaker, and the
 // window's close request and title.
 #include "device/device.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace {
 constexpr uint16_t pit_channel0_port = 0x40;

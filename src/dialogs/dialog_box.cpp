@@ -6,7 +6,7 @@
 
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace dialog_box {
 

@@ -7,7 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 constexpr int16_t maxstringlength = 1024;

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "device/device.h"
-#include "editor/colour_selection.h"
-#include "editor/data_files.h"
+#include "editor/view/colour_selection.h"
+#include "editor/files/data_files.h"
 #include "editor/editor.h"
-#include "editor/history.h"
-#include "editor/recovery.h"
-#include "editor/window_title.h"
-#include "editor/wrap_drawing.h"
+#include "editor/history/history.h"
+#include "editor/files/recovery.h"
+#include "editor/view/window_title.h"
+#include "editor/tools/wrap_drawing.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 

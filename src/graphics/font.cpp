@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 uint8_t** font = nullptr;
 uint8_t xfontsize = 0;

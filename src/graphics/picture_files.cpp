@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "graphics/graphics.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 uint8_t* vmem = platform::pc().vram;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/scripted_host.h"
+#include "platform/replay/scripted_host.h"
 
 using platform::ScriptedHost;
 

@@ -12,9 +12,9 @@
 #include "device/device.h"
 #include "dialogs/dialogs.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
-#include "platform/emulated_pc.h"
-#include "platform/scripted_host.h"
+#include "platform/pc/alloc.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/replay/scripted_host.h"
 
 namespace {
 

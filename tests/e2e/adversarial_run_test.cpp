@@ -7,7 +7,7 @@
 
 #include "e2e/pattern_run.h"
 #include "e2e/session_checks.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "e2e/child_process.h"
 #include "e2e/pattern_run.h"
 #include "e2e/run_folder.h"
-#include "platform/frame_sha256.h"
+#include "platform/replay/frame_sha256.h"
 #include "support/file_text.h"
 
 namespace {

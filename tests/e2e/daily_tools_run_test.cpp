@@ -7,7 +7,7 @@
 #include <string>
 
 #include "e2e/pattern_run.h"
-#include "editor/history.h"
+#include "editor/history/history.h"
 
 namespace {
 

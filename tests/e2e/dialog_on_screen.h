@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace dialog_on_screen {
 

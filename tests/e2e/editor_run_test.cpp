@@ -11,9 +11,9 @@
 #include "e2e/script_steps.h"
 #include "editor/editor.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 #include "support/frame_check.h"
-#include "platform/scripted_host.h"
+#include "platform/replay/scripted_host.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "e2e/child_process.h"
 #include "e2e/run_folder.h"
-#include "platform/sha256.h"
+#include "platform/replay/sha256.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "e2e/run_folder.h"
 #include "e2e/script_steps.h"
 #include "editor/editor.h"
-#include "platform/scripted_host.h"
+#include "platform/replay/scripted_host.h"
 
 namespace {
 

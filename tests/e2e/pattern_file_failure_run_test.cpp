@@ -16,7 +16,7 @@
 #include "e2e/forked_session.h"
 #include "e2e/pattern_run.h"
 #include "e2e/save_faults.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 

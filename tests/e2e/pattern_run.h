@@ -18,8 +18,8 @@
 #include "e2e/run_folder.h"
 #include "e2e/script_steps.h"
 #include "editor/editor.h"
-#include "platform/emulated_pc.h"
-#include "platform/scripted_host.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/replay/scripted_host.h"
 #include "support/file_text.h"
 #include "support/tiled_background.h"
 

@@ -27,9 +27,9 @@
 #include "e2e/session_writer.h"
 #include "editor/editor.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
-#include "platform/emulated_pc.h"
-#include "platform/scripted_host.h"
+#include "platform/pc/alloc.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/replay/scripted_host.h"
 
 namespace {
 

@@ -31,12 +31,12 @@
 #include "e2e/window_session.h"
 #include "formats/formats.h"
 #include "support/frame_check.h"
-#include "platform/dac_colour.h"
-#include "platform/frame_sha256.h"
-#include "platform/replay_host.h"
-#include "platform/sdl_cursor.h"
-#include "platform/session_file.h"
-#include "platform/sha256.h"
+#include "platform/pc/dac_colour.h"
+#include "platform/replay/frame_sha256.h"
+#include "platform/replay/replay_host.h"
+#include "platform/pc/pointer_image.h"
+#include "platform/replay/session_file.h"
+#include "platform/replay/sha256.h"
 #include "support/file_text.h"
 
 namespace {

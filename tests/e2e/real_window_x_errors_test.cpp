@@ -14,7 +14,7 @@
 
 #include "e2e/child_process.h"
 #include "e2e/virtual_display.h"
-#include "platform/sdl_x11_errors.h"
+#include "platform/sdl/sdl_x11_errors.h"
 
 namespace {
 

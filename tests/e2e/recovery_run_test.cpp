@@ -19,7 +19,7 @@
 #include "e2e/forked_session.h"
 #include "e2e/kept_pattern_file.h"
 #include "e2e/pattern_run.h"
-#include "editor/recovery.h"
+#include "editor/files/recovery.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace screen_watch {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/scripted_host.h"
+#include "platform/replay/scripted_host.h"
 
 // Screen centre of grid cell (x, y) with the start-up geometry: 24 x 20 cells
 // of 8 pixels from (5, 15).

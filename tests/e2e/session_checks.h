@@ -7,7 +7,7 @@
 
 #include "e2e/editor_screen.h"
 #include "editor/editor.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace session_checks {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "e2e/pattern_run.h"
-#include "platform/frame_sha256.h"
-#include "platform/replay_host.h"
-#include "platform/session_file.h"
-#include "platform/session_recorder.h"
+#include "platform/replay/frame_sha256.h"
+#include "platform/replay/replay_host.h"
+#include "platform/replay/session_file.h"
+#include "platform/replay/session_recorder.h"
 #include "support/file_text.h"
 
 namespace {

@@ -43,11 +43,11 @@
 #include "e2e/screen_watch.h"
 #include "e2e/session_checks.h"
 #include "editor/editor.h"
-#include "editor/history.h"
+#include "editor/history/history.h"
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 #include "support/frame_check.h"
-#include "platform/scripted_host.h"
+#include "platform/replay/scripted_host.h"
 
 namespace session {
 

@@ -12,9 +12,9 @@
 #include "e2e/screen_watch.h"
 #include "e2e/script_steps.h"
 #include "editor/editor.h"
-#include "editor/history.h"
-#include "platform/emulated_pc.h"
-#include "platform/scripted_host.h"
+#include "editor/history/history.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/replay/scripted_host.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "device/device.h"
 #include "editor/editor.h"
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
-#include "platform/scripted_host.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/replay/scripted_host.h"
 #include "support/tiled_background.h"
 
 class EditorScreen : public ::testing::Test {

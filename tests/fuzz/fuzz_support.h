@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/emulated_pc.h"
-#include "platform/host.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/pc/host.h"
 
 namespace fuzz {
 

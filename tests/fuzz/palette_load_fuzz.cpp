@@ -7,7 +7,7 @@
 #include "editor/editor.h"
 #include "formats/palette_files.h"
 #include "fuzz_support.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 

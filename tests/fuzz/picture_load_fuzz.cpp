@@ -8,7 +8,7 @@
 #include "editor/editor.h"
 #include "fuzz_support.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 

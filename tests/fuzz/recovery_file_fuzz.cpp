@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "editor/history.h"
-#include "editor/recovery.h"
-#include "editor/recovery_file.h"
+#include "editor/history/history.h"
+#include "editor/files/recovery.h"
+#include "editor/files/recovery_file.h"
 #include "fuzz_support.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/session_file.h"
+#include "platform/replay/session_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dialogs/dialogs.h"
 #include "fuzz_support.h"
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace {
 

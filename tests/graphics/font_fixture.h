@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "platform/alloc.h"
+#include "platform/pc/alloc.h"
 
 namespace font_test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/graphics.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 class RasterTest : public ::testing::Test {
 protected:

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "formats/frame_png.h"
-#include "platform/emulated_pc.h"
-#include "platform/safe_file.h"
+#include "platform/pc/emulated_pc.h"
+#include "platform/files/safe_file.h"
 
 namespace frame_check {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "editor/editor.h"
-#include "platform/emulated_pc.h"
+#include "platform/pc/emulated_pc.h"
 
 // The background pixel (x, y) in phase with the pattern area.
 inline uint8_t tile(int x, int y) {

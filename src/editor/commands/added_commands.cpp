@@ -1,0 +1,72 @@
+// The commands added beside the first menus' ones, compared after them. Each
+// group lives in its own file; this table only names them.
+#include <cstring>
+
+#include "device/device.h"
+#include "dialogs/dialogs.h"
+#include "editor/commands/commands.h"
+#include "editor/commands/daily_tools.h"
+#include "editor/editor.h"
+#include "editor/files/exchange_files.h"
+#include "editor/history/history.h"
+#include "editor/commands/palette_commands.h"
+#include "editor/commands/tile_tools.h"
+
+namespace {
+
+#ifdef MOSAK_WITHOUT_PNG
+// A build without libpng (the web page) says so rather than do nothing.
+void tell_no_png() {
+    showmouse(0);
+    choose("PNG files are not available here.", 1, "Okay", 13);
+    showmouse(1);
+}
+#endif
+
+const command added_commands[] = {
+    // history
+    {"Undo", [] { undo_step(); }},
+    {"Redo", [] { redo_step(); }},
+
+    // exchange formats
+#ifndef MOSAK_WITHOUT_PNG
+    {"Export PNG...", export_png},
+    {"Export Tiles...", export_tiles},
+    {"Import PNG...", import_png},
+#else
+    {"Export PNG...", tell_no_png},
+    {"Export Tiles...", tell_no_png},
+    {"Import PNG...", tell_no_png},
+#endif
+
+    // palette files
+    {"Save Palette...", save_palette},
+
+    // tile tools
+    {"Shift Half", shift_half},
+    {"Shift...", shift_by_answers},
+    {"Flip Across", flip_across},
+    {"Flip Down", flip_down},
+    {"Turn Right", turn_right},
+    {"Wrap Spill", [] { drawmode = WRAP_SPILL; }},
+
+    // daily tools
+    {"Save Whole...", save_whole_as},
+    {"Shade", [] { drawmode = SHADE; }},
+    {"Wrap Drawing", toggle_wrap_drawing},
+    {"Shade Range", choose_shade_range},
+    {"Edit Colour", edit_colour},
+    {"Colour Ramp", colour_ramp},
+    {"Default Palette", default_palette},
+};
+
+}  // namespace
+
+bool run_added_command(const char* text) {
+    for (const command& entry : added_commands) {
+        if (std::strcmp(text, entry.name) != 0) continue;
+        entry.action();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,129 @@
+// The commands behind the menu entries, recognised by the entry's exact text.
+#include <cstring>
+
+#include "device/device.h"
+#include "dialogs/dialogs.h"
+#include "editor/commands/commands.h"
+#include "editor/editor.h"
+#include "editor/history/history.h"
+#include "editor/commands/palette_commands.h"
+#include "editor/files/pattern_files.h"
+#include "graphics/graphics.h"
+
+namespace {
+
+constexpr size_t palname_limit = 255;
+
+void select_tool(drawmodetype tool) { drawmode = tool; }
+
+void new_pattern() {
+    showmouse(0);
+    clear_screen();
+    showmouse(1);
+    picname[0] = '\0';
+    mark_saved();  // a fresh start: nothing of it to lose
+}
+
+void toggle_grid() {
+    showmouse(0);
+    grid_showing = int16_t(1 - grid_showing);
+    draw_grid();
+    update_grid();
+    showmouse(1);
+}
+
+void highlight() {
+    drawmode = HIGHLIGHT;
+    showmouse(0);
+    highlight_direction = int8_t(
+        choose("Please choose a direction:", 4, "\x18", 72, "\x19", 80, "\x1b", 75, "\x1a", 77));
+    showmouse(1);
+}
+
+void grid_colour() {
+    adjust_value("Colour:", &gridcolour, 0, 255);
+    showmouse(0);
+    draw_grid();
+    showmouse(1);
+}
+
+void air_speed() {
+    adjust_value("Speed:", &airbrush_rate, 1, 100);
+    adjust_value("Spread:", &airbrush_range, 1, 100);
+}
+
+void load_palette() {
+    char palname[palname_limit + 1];
+    int8_t c = 0;
+    showmouse(0);
+    const char* typed =
+        taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27);
+    // A name too long to hold names no file this editor can open.
+    const bool fits = std::strlen(typed) <= palname_limit;
+    std::strcpy(palname, fits ? typed : "");
+    showmouse(1);
+    if (c != 0) return;
+    if (fits && load_text_palette(palname)) return;
+    if (fits && palette.load(palname) != 0) {
+        palette.apply();
+    } else {
+        showmouse(0);
+        choose("Unable to open file.", 1, "Okay", 13);
+        showmouse(1);
+    }
+}
+
+void save_as() {
+    showmouse(0);
+    const bool named = ask_picture_name();
+    showmouse(1);
+    if (named) save_picture(picname);
+}
+
+// Compared in this order; the first name equal to the entry acts.
+const command commands[] = {
+    {"Save as...", save_as},
+    {"Save", [] { save_picture(picname); }},
+    {"Resize Grid", resize_grid},
+    {"Load", load_picture},
+    {"New", new_pattern},
+    {"Exit", [] { done = 1; }},
+    {"Show Grid", toggle_grid},
+    {"Pencil", [] { select_tool(PENCIL); }},
+    {"Spill", [] { select_tool(SPILL); }},
+    {"Line", [] { select_tool(LINE); }},
+    {"Full Box", [] { select_tool(BOX_FULL); }},
+    {"Empty Box", [] { select_tool(BOX_EMPTY); }},
+    {"Airbrush", [] { select_tool(AIRBRUSH); }},
+    {"Paintbrush", [] { select_tool(PAINTBRUSH); }},
+    {"Replace", [] { select_tool(REPLACE); }},
+    {"Highlight", highlight},
+    {"Envelop", [] { select_tool(ENVELOP); }},
+    {"Optimize Grid", optimize_grid},
+    {"Grid Colour", grid_colour},
+    {"Air Speed", air_speed},
+    {"Load Palette", load_palette},
+};
+
+}  // namespace
+
+bool run_command(const char* text) {
+    for (const command& entry : commands) {
+        if (std::strcmp(text, entry.name) == 0) {
+            entry.action();
+            return true;
+        }
+    }
+    return run_added_command(text);
+}
+
+void handle_option(int16_t mop, int16_t copt) {
+    run_command(reinterpret_cast<const char*>(menu[mop][copt]));
+}
+
+void clear_screen() {
+    cls();
+    drawmenus(nummenus);
+    draw_grid();
+    draw_palette();
+}

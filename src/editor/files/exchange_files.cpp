@@ -1,0 +1,118 @@
+// The pattern as indexed PNG: exported whole or as a tiled sheet, and PNG
+// pictures imported as "Load" takes picture files. picname is not touched:
+// a PNG is not the pattern's own file, and "Save" must not write over it.
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "device/device.h"
+#include "dialogs/dialogs.h"
+#include "editor/view/display_colours.h"
+#include "editor/editor.h"
+#include "editor/files/exchange_files.h"
+#include "editor/files/pattern_files.h"
+#include "editor/history/pattern_state.h"
+#include "formats/formats.h"
+#include "graphics/graphics.h"
+#include "platform/files/safe_file.h"
+#include "platform/files/whole_file.h"
+
+namespace {
+
+constexpr size_t name_limit = sizeof(picname) - 1;
+constexpr int largest_pattern = 100;
+
+int16_t tiles_across = 2, tiles_down = 2;
+
+void tell(const char* message) { choose(message, 1, "Okay", 13); }
+
+// The whole pattern, not trimmed, in the display colours.
+formats::picture pattern_picture() {
+    pattern_state now = pattern_state::capture();
+    formats::picture pic;
+    pic.width = now.xsize;
+    pic.height = now.ysize;
+    pic.indices = std::move(now.pixels);
+    pic.palette = now.dac;
+    pic.colours = 256;
+    return pic;
+}
+
+// Asks for the name as "Save as..." does; false on Cancel or an empty name.
+// A name too long to hold shows the save failure. Pointer hidden.
+bool ask_export_name(char* name) {
+    int8_t c = 0;
+    const char* typed = taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27);
+    if (c != 0 || typed[0] == '\0') return false;
+    if (std::strlen(typed) > name_limit) {
+        report_unsavable();
+        return false;
+    }
+    std::strcpy(name, typed);
+    return true;
+}
+
+void export_picture(const formats::picture& pic) {
+    char name[name_limit + 1];
+    showmouse(0);
+    if (ask_export_name(name)) {
+        const std::vector<uint8_t> png = formats::write_png(pic);
+        if (png.empty() || !platform::save_file(name, png.data(), png.size())) report_unsavable();
+    }
+    showmouse(1);
+}
+
+const char* fault_message(formats::fault fault) {
+    switch (fault) {
+    case formats::fault::incomplete: return "File is incomplete.";
+    case formats::fault::not_png: return "File is not a PNG picture.";
+    case formats::fault::damaged: return "File is damaged.";
+    default: return "Picture size exceeds range (1-100)";
+    }
+}
+
+void import_from(const char* name) {
+    std::vector<uint8_t> bytes;
+    bool too_large = false;
+    if (!platform::read_whole_file(name, &bytes, &too_large)) {
+        tell("Unable to open file.");
+        return;
+    }
+    formats::read_result r;
+    if (too_large) r.error = formats::fault::too_large;
+    else r = formats::read_png(bytes, display_colours());
+    if (r.error == formats::fault::none && (r.pic.width > largest_pattern || r.pic.height > largest_pattern))
+        r.error = formats::fault::too_large;
+    if (r.error != formats::fault::none) {
+        tell(fault_message(r.error));
+        return;
+    }
+    show_picture(formats::write_picture_file(r.pic).data());
+    if (r.indexed && choose("Use the file's palette?", 2, "Yes", 13, "No", 27) == 0)
+        show_colours(r.pic.palette);
+}
+
+}  // namespace
+
+void export_png() { export_picture(pattern_picture()); }
+
+void export_tiles() {
+    adjust_value("Tiles across:", &tiles_across, 1, 16);
+    adjust_value("Tiles down:", &tiles_down, 1, 16);
+    export_picture(formats::tiled(pattern_picture(), tiles_across, tiles_down));
+}
+
+void import_png() {
+    int8_t c = 0;
+    showmouse(0);
+    const char* typed = taketext("What picture do you want to load?", &c, 2, "Okay", 13, "Cancel", 27);
+    char name[name_limit + 1];
+    const bool fits = std::strlen(typed) <= name_limit;
+    std::strcpy(name, fits ? typed : "");
+    if (c == 0) {
+        if (fits) import_from(name);
+        else tell("Unable to open file.");
+    }
+    showmouse(1);
+}

@@ -1,0 +1,68 @@
+#include "editor/tools/wrap_drawing.h"
+
+#include "device/device.h"
+#include "editor/commands/daily_tools.h"
+#include "editor/editor.h"
+#include "editor/tools/tool_support.h"
+
+namespace {
+
+stroke_frame frame_in_use = stroke_frame::grid;
+
+constexpr int16_t strip_x1 = 220, strip_y1 = 5, strip_x2 = 300, strip_y2 = 85;
+
+int16_t floor_div(int16_t a, int16_t b) {
+    const int16_t q = int16_t(a / b);
+    return int16_t(q * b > a ? q - 1 : q);
+}
+
+// On the grid the cell under the pointer, as the main loop takes it; off it
+// the cells run on at the same pitch.
+int16_t grid_cell(int16_t v, int16_t origin, int16_t cells, int16_t under) {
+    if (v >= origin && v < origin + cells * scale) return onto_pattern(under);
+    return floor_div(int16_t(v - origin - (1 - grid_showing)), scale);
+}
+
+}  // namespace
+
+bool on_tiled_background(int16_t x, int16_t y) {
+    if (x <= maxmenux && y < maxmenuy) return false;
+    if (x >= strip_x1 && x <= strip_x2 && y >= strip_y1 && y <= strip_y2) return false;
+    const int16_t maxgx = int16_t(gridx + xgridsize * scale + 2 - grid_showing);
+    const int16_t maxgy = int16_t(gridy + ygridsize * scale + 2 - grid_showing);
+    return !(x >= gridx && x < maxgx && y >= gridy && y < maxgy);
+}
+
+void pointer_in_pattern(int16_t& x, int16_t& y) {
+    int16_t mx, my;
+    readmousepos(&mx, &my);  // one reading: a pointer on the move gives no mixed corner
+    if (frame_in_use == stroke_frame::background) {
+        // The background is laid in phase with the pattern area.
+        x = int16_t(mx - pattern_x);
+        y = int16_t(my - pattern_y);
+        return;
+    }
+    x = grid_cell(mx, gridx, xgridsize, picx(mx));
+    y = grid_cell(my, gridy, ygridsize, picy(my));
+}
+
+bool stroke_on_background() { return frame_in_use == stroke_frame::background; }
+
+void draw_wrapped_stroke(stroke_frame frame) {
+    frame_in_use = frame;
+    int16_t x, y;
+    pointer_in_pattern(x, y);
+    do {
+        int16_t px = x, py = y;
+        wrap_into_pattern(px, py);
+        handle_drawing(px, py);
+        // The tools that act once per pixel act again on the next one entered.
+        int16_t nx = x, ny = y;
+        while (buttonpressed() != 0 && nx == x && ny == y && !quit_requested()) pointer_in_pattern(nx, ny);
+        x = nx;
+        y = ny;
+    } while (buttonpressed() != 0 && !quit_requested());
+    frame_in_use = stroke_frame::grid;
+}
+
+void toggle_wrap_drawing() { wrap_drawing = !wrap_drawing; }

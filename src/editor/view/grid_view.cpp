@@ -1,0 +1,66 @@
+// The grid view: an enlarged copy of the pattern area, one cell per pixel.
+#include <utility>
+
+#include "editor/editor.h"
+#include "editor/tools/tool_support.h"
+#include "graphics/graphics.h"
+
+namespace {
+
+int16_t grid_width() { return static_cast<int16_t>(xgridsize * scale); }
+int16_t grid_height() { return static_cast<int16_t>(ygridsize * scale); }
+
+// Maps a screen coordinate to a cell index along one axis, or -1 off the grid.
+int16_t cell_under(int16_t v, int16_t origin, int16_t extent) {
+    if (v < origin || v >= origin + extent) return -1;
+    return static_cast<int16_t>((v - origin - (1 - grid_showing)) / scale);
+}
+
+void fill_cell(int16_t x, int16_t y) { fill_cell_box(x, y, pattern_pixel(x, y)); }
+
+}  // namespace
+
+void apply_scale_rule() {
+    const int16_t by_width = static_cast<int16_t>((218 - gridx) / xgridsize);
+    const int16_t by_height = static_cast<int16_t>((199 - gridy) / ygridsize);
+    scale = by_width < by_height ? by_width : by_height;
+}
+
+int16_t picx(int16_t x) { return cell_under(x, gridx, grid_width()); }
+
+int16_t picy(int16_t y) { return cell_under(y, gridy, grid_height()); }
+
+void update_grid_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    for (int16_t x = x1; x <= x2; ++x)
+        for (int16_t y = y1; y <= y2; ++y) fill_cell(x, y);
+}
+
+void update_grid() {
+    for (int16_t x = 0; x < xgridsize; ++x)
+        for (int16_t y = 0; y < ygridsize; ++y) fill_cell(x, y);
+}
+
+void draw_grid() {
+    const int16_t w = grid_width();
+    const int16_t h = grid_height();
+    if (grid_showing) {
+        // The frame of the hidden-lines layout lies one pixel further out.
+        box(gridx, gridy, static_cast<int16_t>(gridx + w + 1), static_cast<int16_t>(gridy + h + 1), 0,
+            4);
+        for (int16_t n = 0; n < xgridsize; ++n) {
+            const int16_t x = static_cast<int16_t>(gridx + n * scale);
+            line(x, gridy, x, static_cast<int16_t>(gridy + h), static_cast<uint8_t>(gridcolour), 0);
+        }
+        for (int16_t n = 0; n < ygridsize; ++n) {
+            const int16_t y = static_cast<int16_t>(gridy + n * scale);
+            line(gridx, y, static_cast<int16_t>(gridx + w), y, static_cast<uint8_t>(gridcolour), 0);
+        }
+        box(gridx, gridy, static_cast<int16_t>(gridx + w), static_cast<int16_t>(gridy + h), gridcolour,
+            4);
+    } else {
+        box(gridx, gridy, static_cast<int16_t>(gridx + w + 1), static_cast<int16_t>(gridy + h + 1),
+            gridcolour, 4);
+    }
+}

@@ -1,0 +1,186 @@
+// Saving a file without changing what the name is: a temporary file renamed
+// over the name where that keeps the file's identity, otherwise the contents
+// rewritten in place with the old ones kept to put back.
+#include "platform/files/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/pc/alloc.h"
+
+namespace platform {
+
+namespace {
+
+// All `n` bytes through `io` (pread or pwrite) from the file's start, on
+// through interruptions and short transfers.
+template <typename Byte, typename Io>
+bool transfer_all(Io io, int fd, Byte* bytes, size_t n) {
+    for (off_t at = 0; n > 0;) {
+        const ssize_t done = io(fd, bytes, n, at);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        at += done;
+        n -= size_t(done);
+    }
+    return true;
+}
+
+bool write_all(int fd, const uint8_t* bytes, size_t n) { return transfer_all(::pwrite, fd, bytes, n); }
+bool read_all(int fd, uint8_t* bytes, size_t n) { return transfer_all(::pread, fd, bytes, n); }
+
+std::string folder_of(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Whether a file renamed over the name is the same file to everyone else.
+bool rename_keeps_identity(const std::string& name, const struct stat& old) {
+    return S_ISREG(old.st_mode) && old.st_nlink == 1 && old.st_uid == ::geteuid() &&
+           ::faccessat(AT_FDCWD, folder_of(name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+mode_t creation_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+enum class outcome { saved, failed, identity_not_kept };
+
+// The old file's extended attributes, its access list among them, on the
+// new one; false when one cannot be read or given.
+bool copy_attributes(const std::string& from, int to) {
+#ifndef __linux__
+    (void)from, (void)to;  // the web page's files have none
+    return true;
+#else
+    ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system without them
+    std::string names(size_t(size), '\0');
+    size = ::llistxattr(from.c_str(), &names[0], names.size());
+    if (size < 0) return false;
+    names.resize(size_t(size));
+    for (size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
+        const char* key = &names[at];
+        ssize_t n = ::lgetxattr(from.c_str(), key, nullptr, 0);
+        if (n < 0) return false;
+        std::string value(size_t(n), '\0');
+        n = ::lgetxattr(from.c_str(), key, &value[0], value.size());
+        if (n < 0 || ::fsetxattr(to, key, value.data(), size_t(n), 0) != 0) return false;
+    }
+    return true;
+#endif
+}
+
+// A new file beside `name` with the old one's mode and group (or a plain
+// create's mode when there is no old one), renamed over it once complete.
+outcome replace_by_rename(const std::string& name, const uint8_t* bytes, size_t n, const struct stat* old) {
+    // A short name in the target's folder, so the rename stays on one file
+    // system and a name near the length limit still fits.
+    const size_t slash = name.rfind('/');
+    std::string temporary = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
+                            ".mosak-XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0) {
+        // The folder said yes to the check but no to the file: try in place.
+        const bool refused = errno == EACCES || errno == EPERM;
+        return old && refused ? outcome::identity_not_kept : outcome::failed;
+    }
+    auto give_up = [&](outcome why) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return why;
+    };
+    struct stat made;
+    if (::fstat(fd, &made) != 0) return give_up(outcome::failed);
+    // A group the user may not give the file: only an in-place write keeps it.
+    if (old && made.st_gid != old->st_gid && ::fchown(fd, uid_t(-1), old->st_gid) != 0)
+        return give_up(outcome::identity_not_kept);
+    // Who else may read it, and the notes kept on it: only an in-place
+    // write keeps what cannot be copied.
+    if (old && !copy_attributes(name, fd)) return give_up(outcome::identity_not_kept);
+    // After the group: a change of group may clear the set-id bits.
+    if (::fchmod(fd, old ? old->st_mode & 07777 : creation_mode()) != 0) return give_up(outcome::failed);
+    if (!write_all(fd, bytes, n) || ::fsync(fd) != 0) return give_up(outcome::failed);
+    if (::close(fd) != 0 || std::rename(temporary.c_str(), name.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return outcome::failed;
+    }
+    // The rename itself outlives a crash only once the folder is on disk.
+    const int folder = ::open(folder_of(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return outcome::saved;
+}
+
+// Rewrites the file the name leads to, links followed. Its old contents are
+// read first and written back when the new ones cannot be.
+bool write_in_place(const char* name, const uint8_t* bytes, size_t n) {
+    const int fd = ::open(name, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const size_t old_size = size_t(st.st_size);
+    uint8_t* old = static_cast<uint8_t*>(allocate(old_size + 1));
+    bool ok = old && read_all(fd, old, old_size);
+    if (ok) {
+        ok = write_all(fd, bytes, n) && ::ftruncate(fd, off_t(n)) == 0 && ::fsync(fd) == 0;
+        if (!ok && write_all(fd, old, old_size)) {
+            if (::ftruncate(fd, off_t(old_size)) == 0) ::fsync(fd);
+        }
+    }
+    ok = ::close(fd) == 0 && ok;
+    release(old);
+    return ok;
+}
+
+}  // namespace
+
+bool save_file(const char* name, const void* data, size_t n) {
+    if (!name || !*name) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    struct stat st;
+    if (::lstat(name, &st) != 0)
+        return errno == ENOENT && replace_by_rename(name, bytes, n, nullptr) == outcome::saved;
+    if (S_ISLNK(st.st_mode)) return write_in_place(name, bytes, n);
+    if (!S_ISREG(st.st_mode)) return false;  // a folder, a device, a pipe
+    // A file made read-only stays so, though its folder would take a rename.
+    if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return false;
+    if (rename_keeps_identity(name, st)) {
+        const outcome done = replace_by_rename(name, bytes, n, &st);
+        if (done != outcome::identity_not_kept) return done == outcome::saved;
+    }
+    return write_in_place(name, bytes, n);
+}
+
+bool save_own_file_now(const char* temporary, const char* name, const void* data, size_t n) {
+    const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool ok = write_all(fd, static_cast<const uint8_t*>(data), n) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok || ::rename(temporary, name) != 0) {
+        ::unlink(temporary);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// What a host last showed of the PC's screen, so that it draws again only
+// when the picture would differ.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "platform/pc/emulated_pc.h"
+
+namespace platform {
+
+struct ShownScreen {
+    uint8_t vram[video_memory_size] = {};
+    uint64_t dac_generation = ~uint64_t(0);
+    bool graphics = false;
+    bool cursor = false;  // the driver's arrow, at the screen pixel below
+    int cursor_x = -1, cursor_y = -1;
+
+    // Whether the PC's screen would now show otherwise.
+    bool differs_from(const EmulatedPC& pc) const {
+        const bool now_graphics = pc.mode() == mode_13h;
+        const bool now_cursor = now_graphics && pc.mouse_visible();
+        if (now_graphics != graphics || now_cursor != cursor) return true;
+        if (!now_graphics) return false;
+        if (now_cursor && ((pc.mouse_x() >> 1) != cursor_x || pc.mouse_y() != cursor_y)) return true;
+        return pc.dac_generation() != dac_generation || std::memcmp(pc.vram, vram, sizeof vram) != 0;
+    }
+
+    // The PC's screen as it now is, shown.
+    void take(const EmulatedPC& pc) {
+        graphics = pc.mode() == mode_13h;
+        cursor = graphics && pc.mouse_visible();
+        cursor_x = pc.mouse_x() >> 1;
+        cursor_y = pc.mouse_y();
+        dac_generation = pc.dac_generation();
+        std::memcpy(vram, pc.vram, sizeof vram);
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// The session file: what hosts handed the emulated PC, poll by poll, with the
+// clock the PC read. A text file of lines:
+//
+//   mosak session 1             the first line, always
+//   open NAME                   the picture the program was started with
+//                               (optional; before the first poll line)
+//   POLL TIME WHAT [ARGS]       one a line, in order
+//
+// POLL counts the PC's polls of its host from 1: the line took effect
+// during that poll (0: before the program started). TIME is the host's
+// clock in microseconds since the PC was switched on; from that poll on,
+// the PC reads this time until the next line. Neither goes back. WHAT:
+//
+//   key C         a DOS code 0-255 into the keyboard buffer
+//   extended S    an extended key: 0, then the scan code S
+//   scan S        the byte at port 60h (bit 7 set: a release)
+//   shift F       the BIOS shift flags
+//   move X Y      the pointer to (X, Y) in driver units (x 0-639, y 0-199)
+//   motion DX DY  mickeys of relative motion
+//   buttons B     the buttons held: 1 left, 2 right, 4 middle
+//   placed        the host put its pointer where the driver holds it
+//   close         the window was closed
+//   clock         no input: only the time moved on
+//   end SHA256    the program ended; the SHA-256 of its last frame
+//
+// Blank lines and lines starting with '#' are ignored.
+#pragma once
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "platform/pc/host_input.h"
+
+namespace platform {
+
+struct SessionLine {
+    enum Kind : uint8_t { Input, Clock, End } kind = Clock;
+    uint64_t poll = 0;
+    uint64_t time_us = 0;
+    HostInput input{HostInput::Key};
+    std::string frame_sha256;  // End
+};
+
+struct Session {
+    std::string opened;  // empty: started without a picture
+    std::vector<SessionLine> lines;
+    bool ended() const { return !lines.empty() && lines.back().kind == SessionLine::End; }
+};
+
+extern const char* const session_first_line;  // "mosak session 1"
+
+// One line of the file, with its line break.
+std::string session_line_text(const SessionLine& line);
+
+// Reads a whole session; false, with "line N: expected ..." in `error`, at
+// the first line it cannot take.
+bool read_session(std::istream& in, Session& session, std::string& error);
+
+}  // namespace platform

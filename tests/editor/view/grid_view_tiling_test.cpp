@@ -1,0 +1,109 @@
+#include "editor/editor_screen_fixture.h"
+#include "platform/pc/alloc.h"
+
+namespace {
+
+constexpr uint8_t untouched = 250;
+
+class Tiling : public EditorScreen {
+protected:
+    // Fills the screen with a marker, then the pattern with distinct colours.
+    void prepare(int16_t w, int16_t h, int16_t lines) {
+        xgridsize = w;
+        ygridsize = h;
+        grid_showing = lines;
+        apply_scale_rule();
+        std::fill(platform::pc().vram, platform::pc().vram + 64000, untouched);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) put_pattern(x, y, uint8_t((x * 11 + y * 29) % 240));
+    }
+
+    static bool in_titles(int x, int y) { return x <= maxmenux && y < maxmenuy; }
+    static bool in_strip(int x, int y) { return x >= 220 && x <= 300 && y >= 5 && y <= 85; }
+    static bool in_grid(int x, int y) {
+        const int maxgx = gridx + xgridsize * scale + 2 - grid_showing;
+        const int maxgy = gridy + ygridsize * scale + 2 - grid_showing;
+        // A grid reaching the bottom row loses that row to the last rectangle,
+        // which then runs from maxgy up to row 199.
+        const int last_row = maxgy >= 200 ? 198 : maxgy - 1;
+        return x >= gridx && x < maxgx && y >= gridy && y <= last_row;
+    }
+
+    // Counts pixels that break the rule: tiles everywhere but the titles, the
+    // strip and the grid, which keep the marker.
+    static int pixels_off_rule() {
+        int wrong = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const bool kept = in_titles(x, y) || in_strip(x, y) || in_grid(x, y);
+                const uint8_t want = kept ? untouched : tile_at(x, y);
+                if (at(x, y) != want) {
+                    if (wrong < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(at(x, y))
+                                                 << ", want " << int(want);
+                    ++wrong;
+                }
+            }
+        return wrong;
+    }
+};
+
+TEST_F(Tiling, InitialPatternPhaseAndBounds) {
+    prepare(24, 20, 1);
+    EXPECT_EQ(24 - 220 % 24, 20);
+    EXPECT_EQ(20 - 95 % 20, 5);
+    update_pattern();
+    EXPECT_EQ(pixels_off_rule(), 0);
+    // The first tile column left of the pattern area ends at 219.
+    EXPECT_EQ(at(219, 95), pattern(23, 0));
+    EXPECT_EQ(at(244, 95), pattern(0, 0));
+    EXPECT_EQ(at(0, 12), pattern(20, 17));
+    EXPECT_EQ(at(198, 100), tile_at(198, 100));  // maxgx 198 is background
+    EXPECT_EQ(at(197, 100), untouched);
+    EXPECT_EQ(at(100, 176), tile_at(100, 176));  // maxgy 176 too
+    EXPECT_EQ(at(60, 5), untouched);             // column maxmenux is not redrawn
+    EXPECT_EQ(at(61, 5), tile_at(61, 5));
+}
+
+struct TilingCase {
+    int16_t w, h, lines;
+};
+
+class TilingSizes : public Tiling, public ::testing::WithParamInterface<TilingCase> {};
+
+TEST_P(TilingSizes, BackgroundRepeatsThePatternInPhase) {
+    prepare(GetParam().w, GetParam().h, GetParam().lines);
+    update_pattern();
+    EXPECT_EQ(pixels_off_rule(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TilingSizes,
+                         ::testing::Values(TilingCase{24, 20, 0}, TilingCase{7, 3, 1}, TilingCase{1, 1, 1},
+                                           TilingCase{1, 1, 0}, TilingCase{100, 100, 1},
+                                           TilingCase{100, 100, 0}, TilingCase{32, 32, 1},
+                                           TilingCase{3, 2, 0}, TilingCase{3, 1, 0}, TilingCase{23, 17, 1}));
+
+TEST_F(Tiling, TwentyThreeSquareOverwritesTheGridsBottomLine) {
+    prepare(23, 23, 1);
+    ASSERT_EQ(scale, 8);
+    draw_grid();
+    EXPECT_EQ(at(100, 199), 8);
+    update_pattern();
+    for (int x = 0; x < 320; ++x) EXPECT_EQ(at(x, 199), tile_at(x, 199)) << x;
+    EXPECT_EQ(at(101, 198), 8);  // a vertical grid line just above stays
+    EXPECT_EQ(at(4, 198), tile_at(4, 198));
+}
+
+TEST_F(Tiling, NoPictureNoBackground) {
+    prepare(24, 20, 1);
+    const long live = platform::blocks_live();
+    platform::fail_allocations(0, 1);
+    update_pattern();
+    platform::allow_allocations();
+    EXPECT_EQ(at(0, 199), untouched);
+    EXPECT_EQ(at(319, 0), untouched);
+    update_pattern();
+    EXPECT_EQ(at(0, 199), tile_at(0, 199));
+    EXPECT_EQ(platform::blocks_live(), live);
+}
+
+}  // namespace
