@@ -39,8 +39,10 @@ fuzz: deps
 	@./scripts/install-deps.sh clang-14 libclang-rt-14-dev
 	@tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The web page (Emscripten): build-web/ holds index.html, mosak.js and
-# mosak.wasm; `make serve-web` shows it on http://127.0.0.1:$(WEB_PORT)/.
+# The web page (Emscripten): build-web/site/ holds what is served (the page,
+# mosak.js, mosak.wasm, mosak.data, the icon); `make serve-web` shows that
+# folder on http://127.0.0.1:$(WEB_PORT)/. zlib and libpng for the page are
+# built once from Debian's sources into the machine's cache.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8319
 .PHONY: web serve-web
@@ -48,10 +50,11 @@ web: deps
 	@./scripts/install-deps.sh emscripten
 	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release
 	@cmake --build $(BUILD) --target font_file -j
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(call generator,$(WEB_BUILD)) \
-	  -DCMAKE_BUILD_TYPE=Release -DMOSAK_FONT_FILE=$(abspath $(BUILD))/6X6.BLF
+	@png=$$(./scripts/web-png-libraries.sh) && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(call generator,$(WEB_BUILD)) \
+	  -DCMAKE_BUILD_TYPE=Release -DMOSAK_FONT_FILE=$(abspath $(BUILD))/6X6.BLF -DMOSAK_WEB_PNG=$$png
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j
 
 serve-web: web
 	@echo "mosak: http://127.0.0.1:$(WEB_PORT)/"
-	@python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)
+	@python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)/site

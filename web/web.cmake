@@ -1,5 +1,6 @@
-# The web page, built with Emscripten (`make web`): mosak.js and mosak.wasm
-# beside the page of our own, with the font and the menu file preloaded.
+# The web page, built with Emscripten (`make web`): site/ holds what is
+# served and nothing else: the page of our own, its icon, mosak.js,
+# mosak.wasm and mosak.data (the font and the menu file, preloaded).
 # The font is built by the native build's font tool: MOSAK_FONT_FILE.
 if(NOT MOSAK_FONT_FILE OR NOT EXISTS ${MOSAK_FONT_FILE})
   message(FATAL_ERROR "MOSAK_FONT_FILE must name the 6X6.BLF a native build made")
@@ -7,7 +8,8 @@ endif()
 
 add_executable(mosak_web src/app/web_main.cpp src/platform/web/web_host.cpp src/platform/web/web_host_input.cpp)
 target_link_libraries(mosak_web mosak_editor)
-set_target_properties(mosak_web PROPERTIES OUTPUT_NAME mosak SUFFIX .js)
+set(MOSAK_SITE ${CMAKE_BINARY_DIR}/site)
+set_target_properties(mosak_web PROPERTIES OUTPUT_NAME mosak SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${MOSAK_SITE})
 # The program's own waiting loops run in the page through Asyncify; its
 # folder is kept in the browser (IDBFS), mounted by the page before it runs.
 target_link_options(mosak_web PRIVATE
@@ -17,8 +19,7 @@ target_link_options(mosak_web PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/MOSAK.MNU@/data/MOSAK.MNU")
 set_property(TARGET mosak_web APPEND PROPERTY LINK_DEPENDS ${MOSAK_FONT_FILE} ${CMAKE_SOURCE_DIR}/data/MOSAK.MNU)
 
-# The page itself and the README it links for the controls.
 foreach(file index.html page.js page.css)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${MOSAK_SITE}/${file} COPYONLY)
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/README.md COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/mosak.png ${MOSAK_SITE}/mosak.png COPYONLY)

@@ -183,6 +183,11 @@ test('the session draws, saves, opens and reloads as on the scripted host', asyn
   }
 });
 
+test('the site folder holds what is served and nothing of the build', () => {
+  assert.deepEqual(fs.readdirSync(webDir).sort(),
+                   ['index.html', 'mosak.data', 'mosak.js', 'mosak.png', 'mosak.wasm', 'page.css', 'page.js']);
+});
+
 test('Alt+A gives the 4:3 shape and takes it back', async () => {
   const shape = async () => {
     await untilIdle();

@@ -9,7 +9,9 @@ build=$(cd "$2" && pwd)
 web="$build/web"
 export NODE_PATH=/usr/share/nodejs
 log="$build/web-build.log"
-if ! { emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=Release -DMOSAK_FONT_FILE="$build/6X6.BLF" &&
+png=$("$src/scripts/web-png-libraries.sh")
+if ! { emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=Release -DMOSAK_FONT_FILE="$build/6X6.BLF" \
+         -DMOSAK_WEB_PNG="$png" &&
        cmake --build "$web" -j4; } >"$log" 2>&1; then
   cat "$log"
   echo "the web page did not build" >&2
@@ -27,5 +29,5 @@ if ! cmp -s "$src/tests/web/package-lock.json" "$deps/package-lock.json" || [ ! 
   (cd "$deps" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 unset NODE_PATH
-MOSAK_WEB_DEPS="$deps" MOSAK_WEB_DIR="$web" MOSAK_WEB_EXPECTED="$expected" \
+MOSAK_WEB_DEPS="$deps" MOSAK_WEB_DIR="$web/site" MOSAK_WEB_EXPECTED="$expected" \
   node --test "$src/tests/web/page_test.mjs"

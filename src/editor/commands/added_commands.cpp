@@ -2,8 +2,6 @@
 // group lives in its own file; this table only names them.
 #include <cstring>
 
-#include "device/device.h"
-#include "dialogs/dialogs.h"
 #include "editor/commands/commands.h"
 #include "editor/commands/daily_tools.h"
 #include "editor/editor.h"
@@ -14,30 +12,15 @@
 
 namespace {
 
-#ifdef MOSAK_WITHOUT_PNG
-// A build without libpng (the web page) says so rather than do nothing.
-void tell_no_png() {
-    showmouse(0);
-    choose("PNG files are not available here.", 1, "Okay", 13);
-    showmouse(1);
-}
-#endif
-
 const command added_commands[] = {
     // history
     {"Undo", [] { undo_step(); }},
     {"Redo", [] { redo_step(); }},
 
     // exchange formats
-#ifndef MOSAK_WITHOUT_PNG
     {"Export PNG...", export_png},
     {"Export Tiles...", export_tiles},
     {"Import PNG...", import_png},
-#else
-    {"Export PNG...", tell_no_png},
-    {"Export Tiles...", tell_no_png},
-    {"Import PNG...", tell_no_png},
-#endif
 
     // palette files
     {"Save Palette...", save_palette},
