@@ -64,7 +64,7 @@ int mosak::main() {
     memgood = font != nullptr ? 1 : 0;
     if (memgood) {
         undermenu = static_cast<uint8_t*>(
-            platform::allocate(size_t(20 * xfontsize + 6) * size_t(16 * yfontsize + 6) + 2));
+            platform::allocate(size_t(20 * xfontsize + 6) * size_t((menu_entry_limit + 1) * yfontsize + 6) + 2));
         if (!undermenu) {
             memgood = 0;
             std::fprintf(stderr, "mosak: not enough memory to start\n");

@@ -4,7 +4,7 @@
 
 int16_t gridx, gridy, gridcolour, grid_showing, xgridsize, ygridsize, scale;
 int16_t nummenus, minmenux, minmenuy, maxmenux, maxmenuy;
-uint8_t menu[4][16][20];
+uint8_t menu[menu_count_limit][menu_entry_limit + 1][20];
 uint8_t colour, textcolour;
 int8_t done;
 char picname[257];

@@ -136,14 +136,14 @@ TEST_F(EdgeRun, OverlongNamesEverywhere) {
     finish();
 }
 
-// A menu file at the table's limits: 4 menus, 15 entries each, every text 19
+// A menu file at the table's limits: 4 menus, 20 entries each, every text 19
 // characters; the later titles and boxes lie partly or wholly off the screen.
 struct CrowdedMenus : ::testing::Test {
     static std::string menu_file() {
         std::string text = "4\n";
         for (int m = 0; m < 4; m++) {
-            text += std::string(19, char('A' + m)) + "\n15\n";
-            for (int n = 0; n < 15; n++) text += std::string(18, char('a' + n)) + char('0' + m) + "\n";
+            text += std::string(19, char('A' + m)) + "\n20\n";
+            for (int n = 0; n < 20; n++) text += std::string(18, char('a' + n)) + char('0' + m) + "\n";
         }
         return text;
     }
@@ -157,7 +157,7 @@ TEST_F(CrowdedMenus, EveryReachableTitleAndEntry) {
     // Titles are 20 cells wide: 3-122, 123-242, 243-362 (cut at 319), the last off screen.
     for (int x : {10, 130, 250, 318, 130, 10}) {
         tap(host, x, 5);
-        for (int y = 6; y < 110; y += 7) {
+        for (int y = 6; y < 140; y += 7) {
             tap(host, x, 5);
             tap(host, x + 1, y);
         }

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,12 +71,35 @@ public:
     static int cell_x(int px) { return gridx + px * scale + (1 - grid_showing) + scale / 2; }
     static int cell_y(int py) { return gridy + py * scale + (1 - grid_showing) + scale / 2; }
 
-    // True when every pixel of the cell of (px, py) has colour c.
+    // True when every pixel of the cell of (px, py) has colour c. At cell
+    // size 1 with lines a cell is the pixel at (gridx + px, gridy + py), the
+    // last column and row shown once more on the frame.
     static bool cell_is(int px, int py, uint8_t c) {
-        for (int y = gridy + py * scale + 1; y <= gridy + (py + 1) * scale - grid_showing; ++y)
-            for (int x = gridx + px * scale + 1; x <= gridx + (px + 1) * scale - grid_showing; ++x)
+        int x1 = gridx + px * scale + 1, y1 = gridy + py * scale + 1;
+        int x2 = gridx + (px + 1) * scale - grid_showing, y2 = gridy + (py + 1) * scale - grid_showing;
+        if (scale == 1 && grid_showing) {
+            x1 = gridx + px;
+            y1 = gridy + py;
+            x2 = x1 + (px == xgridsize - 1);
+            y2 = y1 + (py == ygridsize - 1);
+        }
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
                 if (at(x, y) != c) return false;
         return true;
+    }
+
+    // The screen is as a whole redraw of the grid's cells would leave it.
+    static ::testing::AssertionResult grid_as_a_redraw_shows_it() {
+        const std::vector<uint8_t> shown = screen();
+        update_grid();
+        const std::vector<uint8_t> redrawn = screen();
+        std::copy(shown.begin(), shown.end(), platform::pc().vram);
+        for (size_t n = 0; n < shown.size(); ++n)
+            if (shown[n] != redrawn[n])
+                return ::testing::AssertionFailure() << "(" << n % 320 << ", " << n / 320 << ") shows "
+                                                     << int(shown[n]) << ", a redraw " << int(redrawn[n]);
+        return ::testing::AssertionSuccess();
     }
 
     // Every cell shows its pattern pixel.

@@ -17,7 +17,7 @@ namespace {
 // What the menu file of the program gives, read once.
 struct MenuTable {
     bool read = false;
-    uint8_t menu[4][16][20];
+    uint8_t menu[menu_count_limit][menu_entry_limit + 1][20];
     int16_t nummenus = 0;
 };
 MenuTable real_menus;

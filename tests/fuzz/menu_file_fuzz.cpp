@@ -69,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nummenus = count;
     for (int m = 0; m < 4; ++m) {
         if (m >= count) {
-            for (int n = 0; n < 16; ++n) fuzz::check(untouched(m, n), "no text beyond the last menu");
+            for (int n = 0; n <= menu_entry_limit; ++n) fuzz::check(untouched(m, n), "no text beyond the last menu");
             continue;
         }
-        fuzz::check(lengths[m] >= 0 && lengths[m] <= 15, "between 0 and 15 entries");
+        fuzz::check(lengths[m] >= 0 && lengths[m] <= menu_entry_limit, "between 0 and the limit of entries");
         for (int n = 0; n <= lengths[m]; ++n) check_text(m, n);
-        for (int n = lengths[m] + 1; n < 16; ++n) fuzz::check(untouched(m, n), "no text beyond the last entry");
+        for (int n = lengths[m] + 1; n <= menu_entry_limit; ++n) fuzz::check(untouched(m, n), "no text beyond the last entry");
     }
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the reader");
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The main loop's save-under holds the largest menu the table allows.
     uint8_t* undermenu = static_cast<uint8_t*>(
-        platform::allocate(size_t(20 * xfontsize + 6) * size_t(16 * yfontsize + 6) + 2));
+        platform::allocate(size_t(20 * xfontsize + 6) * size_t((menu_entry_limit + 1) * yfontsize + 6) + 2));
     fuzz::check(undermenu != nullptr, "the menu save-under");
     showmouse(1);
     for (int16_t m = 0; m < count; ++m) {

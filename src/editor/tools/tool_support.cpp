@@ -18,6 +18,15 @@ void set_pattern_pixel(int16_t x, int16_t y, uint8_t c) {
 }
 
 void fill_cell_box(int16_t x, int16_t y, uint8_t c) {
+    if (scale == 1 && grid_showing) {
+        // The cell formula gives 2 x 2 pixels here, three of them the next
+        // cells'. A whole redraw shows pixel (x, y) at (gridx + x, gridy + y)
+        // and the last column and row once more on the frame: one cell keeps
+        // to that.
+        const int16_t sx = int16_t(gridx + x), sy = int16_t(gridy + y);
+        box(sx, sy, int16_t(sx + (x == xgridsize - 1)), int16_t(sy + (y == ygridsize - 1)), c, 0);
+        return;
+    }
     box(static_cast<int16_t>(gridx + x * scale + 1), static_cast<int16_t>(gridy + y * scale + 1),
         static_cast<int16_t>(gridx + (x + 1) * scale - grid_showing),
         static_cast<int16_t>(gridy + (y + 1) * scale - grid_showing), c, 0);

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int16_t max_menus = 4;
-constexpr int16_t max_entries = 15;
+constexpr int16_t max_menus = menu_count_limit;
+constexpr int16_t max_entries = menu_entry_limit;
 constexpr int line_limit = 20;  // the size of every read, terminator included
 
 // fgets on a text-mode file as the menu file was written for: a carriage

@@ -46,4 +46,30 @@ TEST_F(ShadeTool, TheRangeStartsAsTheGreyRamp) {
     EXPECT_EQ(shade_last, 31);
 }
 
+// A quick drag: every cell on the straight path between the positions the
+// pointer was seen at, each once a stroke, also where the path comes back.
+TEST_F(ShadeTool, ADragShadesTheWholePathOncePerStroke) {
+    shade_first = 1;
+    shade_last = 9;
+    for (uint8_t buttons : {1, 2}) {
+        fill_pattern(5);
+        drawmode = SHADE;
+        host.move(cell_x(2), cell_y(3)).press(buttons).wait_ms(5);
+        host.move(cell_x(12), cell_y(3)).wait_ms(5).move(cell_x(12), cell_y(8)).wait_ms(5);
+        host.move(cell_x(12), cell_y(3)).wait_ms(5).move(cell_x(2), cell_y(3)).wait_ms(5).release();
+        ASSERT_TRUE(host.run([] {
+            click_through_dispatcher();
+            while (buttonpressed()) {
+            }
+        })) << host.error();
+        const char once = buttons == 1 ? '6' : '4';
+        std::vector<std::string> want(20, std::string(24, '5'));
+        for (int x = 2; x <= 12; ++x) want[3][size_t(x)] = once;
+        for (int y = 3; y <= 8; ++y) want[size_t(y)][12] = once;
+        EXPECT_EQ(pattern_rows(), want) << "buttons " << int(buttons);
+        EXPECT_TRUE(grid_matches_pattern());
+        EXPECT_EQ(at(0, 199), tile_at(0, 199));
+    }
+}
+
 }  // namespace

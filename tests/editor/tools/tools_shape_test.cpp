@@ -226,4 +226,39 @@ TEST_F(ShapeTools, EndPointOnTheHiddenFrameStaysInsideThePattern) {
     }
 }
 
+// At cell size 1 with lines a cell is one screen pixel: a tool that paints
+// single cells leaves the view a whole redraw would, the pattern 1:1.
+TEST_F(ShapeTools, AtCellSizeOneACellPaintedIsOnePixel) {
+    struct Case {
+        drawmodetype tool;
+        int x1, y1, x2, y2;  // the press and where the pointer goes before the release
+    };
+    const Case cases[] = {
+        {PENCIL, 40, 30, 40, 30},     {PENCIL, 99, 99, 99, 99},  // the last cell repeats on the frame
+        {PAINTBRUSH, 10, 10, 30, 14}, {SHADE, 50, 60, 50, 60},
+        {SHADE, 0, 0, 20, 5},         {AIRBRUSH, 70, 20, 70, 20},
+    };
+    for (const Case& c : cases) {
+        xgridsize = ygridsize = 100;
+        apply_scale_rule();
+        ASSERT_EQ(scale, 1);
+        fill_pattern(20);
+        drawmode = c.tool;
+        colour = 7;
+        airbrush_range = 1;
+        host.move(cell_x(c.x1), cell_y(c.y1)).press(1).wait_ms(5);
+        host.move(cell_x(c.x2), cell_y(c.y2)).wait_ms(5).release();
+        ASSERT_TRUE(host.run([] {
+            click_through_dispatcher();
+            while (buttonpressed()) {
+            }
+        })) << host.error();
+        int painted = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) painted += pattern(x, y) != 20;
+        EXPECT_GT(painted, 0) << "tool " << c.tool;
+        EXPECT_TRUE(grid_as_a_redraw_shows_it()) << "tool " << c.tool << " at " << c.x1 << ", " << c.y1;
+    }
+}
+
 }  // namespace

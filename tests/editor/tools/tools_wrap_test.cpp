@@ -219,4 +219,37 @@ TEST_F(WrapDrawing, TheBackgroundIsWhatTheTilingCovers) {
         EXPECT_EQ(on_tiled_background(int16_t(p.x), int16_t(p.y)), p.background) << p.x << ", " << p.y;
 }
 
+// At cell size 1 with lines the cells a wrapped shape redraws are its own
+// pixels: the grid view shows what the pattern holds, no more.
+TEST_F(WrapDrawing, AtCellSizeOneTheShapesCellsAreItsPixels) {
+    struct Case {
+        drawmodetype tool;
+        Cell from, to;
+        int drawn;
+        Cell across;  // a pixel drawn past an edge
+    };
+    const Case cases[] = {
+        {LINE, {90, 50}, {110, 50}, 21, {0, 50}},
+        {BOX_FULL, {95, 95}, {104, 109}, 10 * 15, {0, 0}},
+        {BOX_EMPTY, {95, 90}, {104, 104}, 2 * 10 + 2 * 13, {4, 95}},
+    };
+    for (const Case& c : cases) {
+        xgridsize = ygridsize = 100;
+        apply_scale_rule();
+        ASSERT_EQ(scale, 1);
+        fill_pattern(0);
+        wrap_drawing = true;
+        drawmode = c.tool;
+        colour = 7;
+        stroke_along({c.from, c.to});
+        ASSERT_TRUE(host.run([] { stroke_from(stroke_frame::grid); })) << host.error();
+        int drawn = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) drawn += pattern(x, y) == 7;
+        EXPECT_EQ(drawn, c.drawn) << "tool " << c.tool;
+        EXPECT_EQ(pattern(c.across.x, c.across.y), 7) << "tool " << c.tool;
+        EXPECT_TRUE(grid_as_a_redraw_shows_it()) << "tool " << c.tool;
+    }
+}
+
 }  // namespace

@@ -76,14 +76,14 @@ TEST_F(MenuFile, MoreThanFourMenusKeepsTheFirstFour) {
     EXPECT_EQ(lengths[5], -7);
 }
 
-TEST_F(MenuFile, MoreThanFifteenEntriesKeepsFifteenAndTheNextMenu) {
-    std::string file = "2\nBig\n20\n";
-    for (int n = 1; n <= 20; n++) file += "e" + std::to_string(n) + "\n";
+TEST_F(MenuFile, MoreThanTwentyEntriesKeepsTwentyAndTheNextMenu) {
+    std::string file = "2\nBig\n25\n";
+    for (int n = 1; n <= 25; n++) file += "e" + std::to_string(n) + "\n";
     file += "Next\n1\nExit\n";
     load(file);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(lengths[0], 15);
-    EXPECT_EQ(text(0, 15), "e15");
+    EXPECT_EQ(lengths[0], 20);
+    EXPECT_EQ(text(0, 20), "e20");
     EXPECT_EQ(text(1, 0), "Next\n");
     EXPECT_EQ(text(1, 1), "Exit");
 }
@@ -146,7 +146,7 @@ TEST_F(MenuFile, ShippedFileOffersEveryCommand) {
     }
     int bar_cells = 0;
     for (int m = 0; m < count; m++) {
-        ASSERT_LE(lengths[m], 15);
+        ASSERT_LE(lengths[m], menu_entry_limit);
         bar_cells += int(std::strlen(reinterpret_cast<const char*>(menu[m][0])));
         for (int n = 1; n <= lengths[m]; n++) EXPECT_LE(text(m, n).size(), 19u);
     }
