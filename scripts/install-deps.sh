@@ -35,7 +35,7 @@ if [ "${1:-}" = "--sources" ]; then
   add_source_entries && update_needed=true
 fi
 packages=(cmake ninja-build pkg-config g++ libsdl2-dev libpng-dev libgtest-dev python3
-          libbenchmark-dev libx11-dev xvfb xdotool x11-apps desktop-file-utils)
+          libbenchmark-dev libx11-dev xvfb xdotool x11-apps desktop-file-utils acl)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -191,6 +191,7 @@ void write_output(const options& o, const formats::picture& pic) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::let_oversized_writes_fail();
     try {
         options o;
         if (!parse(argc, argv, &o)) return 0;

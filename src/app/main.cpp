@@ -11,6 +11,7 @@
 #include "app/session_recording.h"
 #include "editor/editor.h"
 #include "editor/files/recovery.h"
+#include "platform/files/safe_file.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -27,6 +28,8 @@ std::string program_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A replay saves files too.
+    platform::let_oversized_writes_fail();
     app::Options options;
     if (const int status = app::read_options(argc, argv, options); status >= 0) return status;
 

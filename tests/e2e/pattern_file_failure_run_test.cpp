@@ -16,6 +16,7 @@
 #include "e2e/forked_session.h"
 #include "e2e/pattern_run.h"
 #include "e2e/save_faults.h"
+#include "editor/files/recovery.h"
 #include "platform/pc/alloc.h"
 
 namespace {
@@ -111,19 +112,32 @@ bool read_only_file(std::string& note) {
     return true;
 }
 
+// A limit of 2 bytes, below the 3 of the picture saved: the write is cut
+// short, then refused.
 bool file_size_limit_in(const char* folder, std::string& note) {
     const std::string kept = std::string(folder) + "/OLD.PIC";
     if (::mkdir(folder, 0755) != 0 || !save_faults::write_text(kept, old_picture)) {
         note = save_faults::failed("making " + kept);
         return false;
     }
-    note = save_faults::limit_file_size(0);
+    note = save_faults::limit_file_size(2);
     if (!note.empty()) return false;
-    note = "a file size limit of 0 bytes (writes fail with EFBIG)";
+    note = "a file size limit of 2 bytes";
     return true;
 }
 
 bool file_size_limit(std::string& note) { return file_size_limit_in("LIMIT", note); }
+
+// A second hard link makes the save write in place.
+bool file_size_limit_two_links(std::string& note) {
+    if (!file_size_limit_in("LINKS", note)) return false;
+    if (::link("LINKS/OLD.PIC", "LINKS/OTHER.PIC") != 0) {
+        note = save_faults::failed("linking LINKS/OTHER.PIC");
+        return false;
+    }
+    note += ", on one of two hard links";
+    return true;
+}
 
 // /dev/full cannot stand in: a save refuses a name that is not a plain file
 // or a link to one, so it would never write to the device. Where no
@@ -170,6 +184,7 @@ const SaveFault save_faults_table[] = {
     {"ReadOnlyFile", "ROF/OLD.PIC", "ROF", "ROF/OLD.PIC", read_only_file},
     {"FullDisk", "FULL/OLD.PIC", "FULL", "FULL/OLD.PIC", full_disk},
     {"FileSizeLimit", "LIMIT/OLD.PIC", "LIMIT", "LIMIT/OLD.PIC", file_size_limit},
+    {"FileSizeLimitTwoLinks", "LINKS/OLD.PIC", "LINKS", "LINKS/OTHER.PIC", file_size_limit_two_links},
     {"NameIsAFolder", "SUB/DIR", "SUB", "SUB/DIR/OLD.PIC", folder_of_that_name},
     {"FolderIsMissing", "NOPE/X.PIC", ".", "", missing_folder},
 };
@@ -190,6 +205,8 @@ TEST_P(SaveThatCannotBeWritten, SaysSoAndKeepsTheOldFile) {
                 return fault_not_made;
             }
             std::cout << "fault: " << note << "\n";
+            // The signals as the program takes them.
+            keep_unsaved_work_on_signals();
             expect_unsavable(*this, fault.typed, fault.folder, fault.kept);
             run();
             return ::testing::Test::HasFailure() ? 1 : 0;

@@ -4,6 +4,7 @@
 // the scripted host shows for the same actions.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -845,7 +846,14 @@ struct KillCase {
 };
 void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
 
-struct RealWindowKilled : RealWindow, ::testing::WithParamInterface<KillCase> {};
+struct RealWindowKilled : RealWindow, ::testing::WithParamInterface<KillCase> {
+    void SetUp() override {
+        // No core file from the signals that make one.
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        RealWindow::SetUp();
+    }
+};
 
 TEST_P(RealWindowKilled, KeepsTheDrawing) {
     const std::vector<Action> actions = drawn_only();
@@ -863,7 +871,35 @@ TEST_P(RealWindowKilled, KeepsTheDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RealWindowKilled,
-                         ::testing::Values(KillCase{"SIGTERM", SIGTERM}, KillCase{"SIGSEGV", SIGSEGV}),
+                         ::testing::Values(KillCase{"SIGTERM", SIGTERM}, KillCase{"SIGSEGV", SIGSEGV},
+                                           KillCase{"SIGQUIT", SIGQUIT}, KillCase{"SIGILL", SIGILL},
+                                           KillCase{"SIGTRAP", SIGTRAP}, KillCase{"SIGSYS", SIGSYS},
+                                           KillCase{"SIGUSR1", SIGUSR1}, KillCase{"SIGUSR2", SIGUSR2},
+                                           KillCase{"SIGALRM", SIGALRM}, KillCase{"SIGVTALRM", SIGVTALRM},
+                                           KillCase{"SIGPROF", SIGPROF}, KillCase{"SIGXCPU", SIGXCPU}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+
+// A write into a closed pipe or past the file size limit fails as a write:
+// the signal it raises leaves the program running, its drawing unharmed.
+struct RealWindowSignalled : RealWindow, ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(RealWindowSignalled, GoesOn) {
+    std::vector<Action> actions = drawn_only();
+    const ws::Replay before = ws::replay(actions);
+    play_all(actions, before, std::string("signalled-") + GetParam().name);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(::kill(program, GetParam().signal), 0);
+    actions.push_back(ws::cell(8, 8));
+    const ws::Replay expected = ws::replay(actions);
+    play_all(actions, expected, std::string("signalled-") + GetParam().name, before.after.size());
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+    if (HasFatalFailure()) return;
+    expect_one_kept_screen(expected.after.back().vram);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RealWindowSignalled,
+                         ::testing::Values(KillCase{"SIGPIPE", SIGPIPE}, KillCase{"SIGXFSZ", SIGXFSZ}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
 
 // A recorded run is offered no kept pattern (its replay would not be asked),

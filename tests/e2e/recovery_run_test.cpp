@@ -346,9 +346,14 @@ struct EndingSignal {
 };
 void PrintTo(const EndingSignal& s, std::ostream* out) { *out << s.name; }
 
+// Every signal whose default action ends a process.
 const EndingSignal ending_signals[] = {
-    {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT},  {"SIGSEGV", SIGSEGV},
-    {"SIGBUS", SIGBUS},   {"SIGABRT", SIGABRT}, {"SIGFPE", SIGFPE},
+    {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},       {"SIGINT", SIGINT},      {"SIGQUIT", SIGQUIT},
+    {"SIGSEGV", SIGSEGV},     {"SIGBUS", SIGBUS},       {"SIGABRT", SIGABRT},    {"SIGFPE", SIGFPE},
+    {"SIGILL", SIGILL},       {"SIGTRAP", SIGTRAP},     {"SIGSYS", SIGSYS},      {"SIGUSR1", SIGUSR1},
+    {"SIGUSR2", SIGUSR2},     {"SIGALRM", SIGALRM},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+    {"SIGXCPU", SIGXCPU},     {"SIGSTKFLT", SIGSTKFLT}, {"SIGPOLL", SIGPOLL},    {"SIGPWR", SIGPWR},
+    {"SIGRTMIN", SIGRTMIN},   {"SIGRTMIN_3", SIGRTMIN + 3}, {"SIGRTMAX", SIGRTMAX},
 };
 
 struct KilledBy : RecoveryRun, ::testing::WithParamInterface<EndingSignal> {};
@@ -378,6 +383,30 @@ TEST_P(KilledBy, KeepsThePatternOfTheLastChange) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledBy, ::testing::ValuesIn(ending_signals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A write into a closed pipe or past the file size limit fails as a write:
+// the signals it raises end nothing, and the drawing goes on.
+TEST_F(RecoveryRun, SigpipeAndSigxfszEndNothing) {
+    const forked_session::Result child = forked_session::run(
+        [this] {
+            keep_unsaved_work_in(state);
+            keep_unsaved_work_on_signals();
+            draw(3, 2).check([] {
+                ::raise(SIGPIPE);
+                ::raise(SIGXFSZ);
+            });
+            draw(7, 7);
+            run();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        60000);
+    ASSERT_TRUE(child.finished) << child.out;
+    EXPECT_EQ(child.signal, 0) << child.out;
+    EXPECT_EQ(child.status, 0) << child.out;
+    const auto files = kept();
+    ASSERT_EQ(files.size(), 1u) << child.out;
+    EXPECT_EQ(files.begin()->second, startup_grid_file({{3, 2, 15}, {7, 7, 15}}));
+}
 
 TEST_F(RecoveryRun, SignalWithNothingUnsavedLeavesNoFile) {
     const forked_session::Result child = forked_session::run(

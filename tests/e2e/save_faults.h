@@ -107,10 +107,10 @@ inline std::string fill_up(const std::string& path) {
     return {};
 }
 
-// Any write past `bytes` into a regular file fails with EFBIG instead of
-// stopping the process with SIGXFSZ. Lowering a limit needs no privilege.
+// No write into a regular file may pass `bytes`: the process gets SIGXFSZ,
+// which ends it unless it ignores the signal (the write then fails with
+// EFBIG). Lowering a limit needs no privilege.
 inline std::string limit_file_size(rlim_t bytes) {
-    if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) return failed("ignoring SIGXFSZ");
     const rlimit limit{bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return failed("setrlimit(RLIMIT_FSIZE)");
     return {};

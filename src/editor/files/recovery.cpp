@@ -26,7 +26,37 @@
 
 namespace {
 
-constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
+// Every signal whose default action ends the process, but the two a failed
+// write raises: those are ignored. SIGKILL and SIGSTOP cannot be caught.
+constexpr int ending_signals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGALRM, SIGTERM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Those signals, and every real-time one (their default ends the process too).
+template <typename Each>
+void for_each_ending_signal(Each each) {
+    for (int s : ending_signals) each(s);
+#ifdef SIGRTMIN
+    for (int s = SIGRTMIN; s <= SIGRTMAX; s++) each(s);
+#endif
+}
+
+sigset_t all_ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for_each_ending_signal([&set](int s) { sigaddset(&set, s); });
+    return set;
+}
 
 std::string folder_name;
 std::string own_name;
@@ -145,10 +175,12 @@ void keep_unsaved_work_on_signals() {
     ::sigaltstack(&stack, nullptr);
     struct sigaction action{};
     action.sa_handler = write_then_end;
-    sigemptyset(&action.sa_mask);
-    for (int s : ending_signals) sigaddset(&action.sa_mask, s);
+    action.sa_mask = all_ending_signals();  // one file written at a time
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
-    for (int s : ending_signals) ::sigaction(s, &action, nullptr);
+    for_each_ending_signal([&action](int s) { ::sigaction(s, &action, nullptr); });
+    // A write past the size limit or into a closed pipe fails as a write.
+    platform::let_oversized_writes_fail();
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 void start_keeping() {
@@ -159,9 +191,8 @@ void start_keeping() {
 void keep_unsaved_pattern() {
     if (own_name.empty()) return;
     // A signal now waits until the file is whole, then finds it done.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&ending, s);
+    const sigset_t ending = all_ending_signals();
+    sigset_t before;
     ::sigprocmask(SIG_BLOCK, &ending, &before);
     const pattern_state now = pattern_state::capture();
     if (pattern_unsaved(now)) {

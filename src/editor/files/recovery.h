@@ -12,8 +12,10 @@ std::string recovery_folder_from_environment();
 // turns it off. Without `offering`, kept patterns are written but none is
 // offered at start (a recorded run, whose replay must not depend on them).
 void keep_unsaved_work_in(const std::string& folder, bool offering = true);
-// SIGTERM, SIGHUP, SIGINT and the crash signals (SIGSEGV, SIGBUS, SIGABRT,
-// SIGFPE) write the unsaved pattern first, then end the process as they would.
+// Every signal that ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT, the
+// crash and trap signals, SIGUSR1, the timers' ...) writes the unsaved pattern
+// first, then ends it as it would. SIGPIPE and SIGXFSZ are ignored instead:
+// a write into a closed pipe or past the file size limit fails as a write.
 void keep_unsaved_work_on_signals();
 
 // The editor's two moments: the start-up screen is drawn (kept patterns are

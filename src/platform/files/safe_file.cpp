@@ -4,6 +4,8 @@
 #include "platform/files/safe_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -172,15 +174,25 @@ bool save_file(const char* name, const void* data, size_t n) {
     return write_in_place(name, bytes, n);
 }
 
-bool save_own_file_now(const char* temporary, const char* name, const void* data, size_t n) {
-    const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+bool save_own_file_now(const char* temporary, const char* name, const void* data, size_t n, int* locked) {
+    // A new file, never one left there (or planted) under the same name.
+    ::unlink(temporary);
+    const int fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const bool ok = write_all(fd, static_cast<const uint8_t*>(data), n) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(temporary, name) != 0) {
+    bool ok = !locked || ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ok = ok && write_all(fd, static_cast<const uint8_t*>(data), n) && ::fsync(fd) == 0;
+    if (!ok || ::rename(temporary, name) != 0) {
+        ::close(fd);
         ::unlink(temporary);
         return false;
     }
-    return true;
+    if (locked) {
+        *locked = fd;
+        return true;
+    }
+    return ::close(fd) == 0;
 }
+
+void let_oversized_writes_fail() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace platform

@@ -17,7 +17,15 @@ bool save_file(const char* name, const void* bytes, std::size_t n);
 
 // The same for a file of the program's own (one link, in a folder of its
 // own), from a signal handler: async-signal-safe calls only. `temporary` is
-// a name beside `name` that nothing else uses.
-bool save_own_file_now(const char* temporary, const char* name, const void* bytes, std::size_t n);
+// a name beside `name` that nothing else uses. With `locked`, the file is
+// locked (flock) before it takes the name and stays open and locked: *locked
+// is its descriptor, so no other program takes it for one that has ended.
+bool save_own_file_now(const char* temporary, const char* name, const void* bytes, std::size_t n,
+                       int* locked = nullptr);
+
+// A write past the file size limit fails (EFBIG) instead of ending the
+// process with SIGXFSZ, so that a save too large takes its ordinary failure
+// path. For the start of every program that saves.
+void let_oversized_writes_fail();
 
 }  // namespace platform
