@@ -125,15 +125,23 @@ std::vector<uint8_t> read_file(const std::string& name) {
     return bytes;
 }
 
-formats::palette6 standard_colours() {
-    formats::palette6 colours;
-    std::memcpy(colours.data(), platform::vga_default_palette, colours.size());
-    return colours;
+// Colours as the DAC shows them, and as the files they came from hold them.
+struct colours {
+    formats::palette6 six;
+    formats::palette8 eight;
+};
+
+colours standard_colours() {
+    colours c;
+    std::memcpy(c.six.data(), platform::vga_default_palette, c.six.size());
+    c.eight = formats::widened(c.six);
+    return c;
 }
 
 // A palette file of any kind over the standard colours: a text palette of
-// fewer than 256 colours leaves the rest.
-formats::palette6 read_palette_file(const std::string& name) {
+// fewer than 256 colours leaves the rest. A text palette's own 8-bit values
+// are kept.
+colours read_palette_file(const std::string& name) {
     const std::vector<uint8_t> file = read_file(name);
     const std::string bytes(file.begin(), file.end());
     const formats::palette_read p = formats::read_palette(bytes);
@@ -141,23 +149,27 @@ formats::palette6 read_palette_file(const std::string& name) {
         const bool raw = formats::palette_kind_of(bytes) == formats::palette_kind::raw;
         fail(name + ": " + (raw ? formats::describe(formats::fault::incomplete) : p.error));
     }
-    formats::palette6 colours = standard_colours();
-    std::memcpy(colours.data(), p.colours.data(), size_t(3 * p.count));
-    for (uint8_t& v : colours) v &= 63;  // as the DAC keeps them
-    return colours;
+    colours c = standard_colours();
+    const size_t n = size_t(3 * p.count);
+    std::memcpy(c.six.data(), p.colours.data(), n);
+    std::memcpy(c.eight.data(), p.colours8.data(), n);
+    for (uint8_t& v : c.six) v &= 63;  // as the DAC keeps them
+    return c;
 }
 
-formats::palette6 chosen_palette(const options& o) {
+colours chosen_palette(const options& o) {
     return o.palette_file.empty() ? standard_colours() : read_palette_file(o.palette_file);
 }
 
-formats::picture read_input(const options& o, const formats::palette6& colours) {
+formats::picture read_input(const options& o, const colours& c) {
     const std::vector<uint8_t> bytes = read_file(o.in);
-    formats::read_result r = resolved(o.from, o.in) == kind::png ? formats::read_png(bytes, colours)
+    formats::read_result r = resolved(o.from, o.in) == kind::png ? formats::read_png(bytes, c.six)
                                                                    : formats::read_picture_file(bytes);
     if (r.error != formats::fault::none) fail(o.in + ": " + formats::describe(r));
-    // A picture file has no colours of its own.
-    if (r.pic.colours == 0) r.pic.palette = colours;
+    // A picture file has no colours of its own; a PNG's palette may have
+    // fewer than 256.
+    if (r.pic.colours == 0) r.pic.palette = c.six;
+    for (size_t v = size_t(3 * r.pic.colours); v < c.eight.size(); v++) r.pic.colours8[v] = c.eight[v];
     return r.pic;
 }
 
@@ -168,12 +180,12 @@ void save(const std::string& name, const std::vector<uint8_t>& bytes) {
 }
 
 void convert_palette(const options& o) {
-    const formats::palette6 colours = read_palette_file(o.in);
+    const colours c = read_palette_file(o.in);
     const kind to = resolved(o.to, o.out);
     const formats::palette_kind format = to == kind::gimp  ? formats::palette_kind::gimp
                                          : to == kind::jasc ? formats::palette_kind::jasc
                                                             : formats::palette_kind::raw;
-    const std::string bytes = formats::write_palette(colours, format);
+    const std::string bytes = formats::write_palette(c.six, format, c.eight);
     save(o.out, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 

@@ -6,6 +6,7 @@
 #include "device/device.h"
 #include "editor/view/colour_selection.h"
 #include "editor/files/data_files.h"
+#include "editor/files/document.h"
 #include "editor/editor.h"
 #include "editor/history/history.h"
 #include "editor/files/recovery.h"
@@ -47,6 +48,7 @@ void measure_menu_bar() {
 
 int mosak::main() {
     reset_editor_state();
+    reset_document();
     int16_t menu_open = -1;
     int16_t cm = -1;
     int16_t menux = 0, menuy = 0;

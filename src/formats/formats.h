@@ -18,7 +18,12 @@ struct picture {
     int width = 0, height = 0;
     std::vector<uint8_t> indices;  // row by row from the top, width x height
     palette6 palette{};            // the file's colours, where it has any
-    int colours = 0;               // how many of `palette` the file gave
+    // The same colours in 8 bits: an entry whose value here narrows to the
+    // one in `palette` is written with it (a file's own colour), any other
+    // entry is widened from `palette`.
+    palette8 colours8{};
+    int colours = 0;             // how many of `palette` the file gave
+    std::vector<uint8_t> alpha;  // the transparency of the first entries (tRNS)
 };
 
 enum class fault {
@@ -43,11 +48,15 @@ read_result read_picture_file(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> write_picture_file(const picture& pic);
 
 // Any PNG. An indexed one keeps its indices and gives its palette (narrowed
-// to 6 bits); grey, RGB and RGBA pixels become the nearest colour of
-// `current`, and fully transparent ones 0.
+// to 6 bits, and as it is in `colours8`) and its transparency; grey, RGB and
+// RGBA pixels become the nearest colour of `current`, and fully transparent
+// ones 0.
 read_result read_png(const std::vector<uint8_t>& bytes, const palette6& current);
-// An 8-bit indexed PNG whose 256-entry palette is pic.palette widened to 8
-// bits (v x 255 / 63, rounded). Empty when the picture has no pixels.
+// An 8-bit indexed PNG whose palette is pic.colours8 where it holds the
+// colours of pic.palette, and pic.palette widened to 8 bits (v x 255 / 63,
+// rounded) elsewhere. The palette has pic.colours entries, or more when a
+// pixel needs them, and 256 when pic.colours is 0; pic.alpha goes to tRNS.
+// Empty when the picture has no pixels.
 std::vector<uint8_t> write_png(const picture& pic);
 
 // `across` x `down` copies of the picture side by side, in phase.

@@ -60,7 +60,6 @@ int number_at(const std::string& line, size_t& pos) {
 
 // One "r g b" colour; `rest_allowed` lets a name follow (GIMP), after a blank.
 std::string read_colour(const std::string& line, size_t index, bool rest_allowed, palette_read& out) {
-    if (out.count == 256) return at_line(index, "over 256 colours");
     size_t pos = 0;
     int rgb[3];
     for (int& v : rgb) {
@@ -71,7 +70,14 @@ std::string read_colour(const std::string& line, size_t index, bool rest_allowed
     const bool ends = pos == line.size();
     if (!ends && !(rest_allowed && (line[pos] == ' ' || line[pos] == '\t')))
         return at_line(index, "not r g b");
-    for (int c = 0; c < 3; c++) out.colours[size_t(3 * out.count + c)] = narrow8(uint8_t(rgb[c]));
+    if (out.count == 256) {
+        out.cut_to_256 = true;
+        return {};
+    }
+    for (int c = 0; c < 3; c++) {
+        out.colours8[size_t(3 * out.count + c)] = uint8_t(rgb[c]);
+        out.colours[size_t(3 * out.count + c)] = narrow8(uint8_t(rgb[c]));
+    }
     out.count++;
     return {};
 }
@@ -87,20 +93,17 @@ void read_jasc(const std::vector<std::string>& lines, palette_read& out) {
         out.error = at_line(2, "no colour count");
         return;
     }
-    if (count > 256) {
-        out.error = at_line(2, "over 256 colours");
-        return;
-    }
     size_t index = 3;
+    int read = 0;  // colours past the 256th are checked but not kept
     for (; index < lines.size() && out.error.empty(); index++) {
         if (lines[index].empty()) continue;
-        if (out.count == count) {
+        if (read++ == count) {
             out.error = at_line(index, "too many colours");
             return;
         }
         out.error = read_colour(lines[index], index, false, out);
     }
-    if (out.error.empty() && out.count < count) out.error = at_line(index, "too few colours");
+    if (out.error.empty() && read < count) out.error = at_line(index, "too few colours");
 }
 
 void read_gimp(const std::vector<std::string>& lines, palette_read& out) {
@@ -130,23 +133,28 @@ palette_read read_palette(const std::string& bytes) {
                 break;
             }
             for (size_t n = 0; n < raw_size; n++) out.colours[n] = uint8_t(bytes[n]);
+            out.colours8 = widened(out.colours);
             out.count = 256;
             break;
         case palette_kind::jasc: read_jasc(lines_of(without_byte_order_mark(bytes)), out); break;
         case palette_kind::gimp: read_gimp(lines_of(without_byte_order_mark(bytes)), out); break;
     }
-    if (!out.error.empty()) out.count = 0;
+    if (!out.error.empty()) out.count = 0, out.cut_to_256 = false;
     return out;
 }
 
 std::string write_palette(const palette6& colours, palette_kind kind) {
+    return write_palette(colours, kind, widened(colours));
+}
+
+std::string write_palette(const palette6& colours, palette_kind kind, const palette8& colours8) {
     if (kind == palette_kind::raw) return std::string(colours.begin(), colours.end());
+    const palette8 eight = kept_where_shown(colours, colours8);
     std::string text = kind == palette_kind::jasc ? "JASC-PAL\r\n0100\r\n256\r\n"
                                                   : "GIMP Palette\nName: mosak\nColumns: 16\n#\n";
     for (int n = 0; n < 256; n++) {
         char line[48];
-        const int r = widen6(colours[size_t(3 * n)]), g = widen6(colours[size_t(3 * n + 1)]),
-                  b = widen6(colours[size_t(3 * n + 2)]);
+        const int r = eight[size_t(3 * n)], g = eight[size_t(3 * n + 1)], b = eight[size_t(3 * n + 2)];
         if (kind == palette_kind::jasc)
             std::snprintf(line, sizeof line, "%d %d %d\r\n", r, g, b);
         else

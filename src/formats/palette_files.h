@@ -10,22 +10,27 @@ namespace formats {
 enum class palette_kind { raw, jasc, gimp };
 
 struct palette_read {
-    palette6 colours{};  // 6-bit values; only the first `count` colours are set
+    palette6 colours{};   // 6-bit values; only the first `count` colours are set
+    palette8 colours8{};  // the same colours as the file holds them, 8 bits
     int count = 0;
-    std::string error;  // empty when the file was read
+    bool cut_to_256 = false;  // a text palette of more colours: its first 256
+    std::string error;        // empty when the file was read
 };
 
 // The kind a file's first line names; raw when it names neither text kind.
 palette_kind palette_kind_of(const std::string& bytes);
 
 // Any kind, told by the first line. A raw file needs 768 bytes and keeps
-// its bytes as they are (later bytes ignored); a text palette may hold up to
-// 256 colours, each 8-bit value taken to the nearest 6-bit one. An error
-// names the line at fault.
+// its bytes as they are (later bytes ignored); a text palette gives its first
+// 256 colours, each 8-bit value kept and taken to the nearest 6-bit one. An
+// error names the line at fault.
 palette_read read_palette(const std::string& bytes);
 
 // The 256 colours as a file of `kind`; text palettes widen each value to
 // 8 bits, so that reading the file back gives the same 6-bit values.
 std::string write_palette(const palette6& colours, palette_kind kind);
+// The same, a text palette writing each colour's 8-bit value from `colours8`
+// where it still narrows to the colour (kept_where_shown).
+std::string write_palette(const palette6& colours, palette_kind kind, const palette8& colours8);
 
 }  // namespace formats

@@ -30,6 +30,7 @@ struct decoded {
     std::vector<png_bytep> rows;
     png_color palette[256] = {};
     int colours = 0;
+    std::vector<uint8_t> alpha;  // tRNS of an indexed image
 };
 
 void take(png_structp png, png_bytep data, size_t length) {
@@ -82,6 +83,10 @@ bool decode(source* in, decoded* out) {
         png_colorp colours = nullptr;
         if (png_get_PLTE(png, info, &colours, &out->colours) != 0)
             std::memcpy(out->palette, colours, sizeof(png_color) * size_t(out->colours));
+        png_bytep alpha = nullptr;
+        int alphas = 0;
+        if (png_get_tRNS(png, info, &alpha, &alphas, nullptr) != 0 && alpha)
+            out->alpha.assign(alpha, alpha + alphas);
     } else {
         png_set_expand(png);  // grey below 8 bits to 8; a transparent colour to alpha
         png_set_scale_16(png);
@@ -154,14 +159,18 @@ read_result read_png(const std::vector<uint8_t>& bytes, const palette6& current)
     pic.width = int(d.width);
     pic.height = int(d.height);
     pic.palette = current;
+    pic.colours8 = widened(current);
     result.indexed = d.indexed;
     if (d.indexed) {
         pic.indices = std::move(d.pixels);  // one byte a pixel once unpacked
         pic.colours = d.colours;
+        pic.alpha = std::move(d.alpha);
         for (int n = 0; n < d.colours; n++) {
-            pic.palette[size_t(3 * n)] = narrow8(d.palette[n].red);
-            pic.palette[size_t(3 * n + 1)] = narrow8(d.palette[n].green);
-            pic.palette[size_t(3 * n + 2)] = narrow8(d.palette[n].blue);
+            const uint8_t rgb[3] = {d.palette[n].red, d.palette[n].green, d.palette[n].blue};
+            for (size_t c = 0; c < 3; c++) {
+                pic.colours8[size_t(3 * n) + c] = rgb[c];
+                pic.palette[size_t(3 * n) + c] = narrow8(rgb[c]);
+            }
         }
     } else {
         pic.indices.resize(size_t(pic.width) * size_t(pic.height));

@@ -16,8 +16,8 @@ void no_flush(png_structp) {}
 
 // Everything libpng touches lives in the caller's frame: a long jump out of
 // this one skips no destructor.
-bool encode(int width, int height, int colour_type, int channels, const png_color* colours,
-            const uint8_t* rows, std::vector<uint8_t>* out) {
+bool encode(int width, int height, int colour_type, int channels, const png_color* colours, int entries,
+            const std::vector<uint8_t>& alpha, const uint8_t* rows, std::vector<uint8_t>* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -28,7 +28,10 @@ bool encode(int width, int height, int colour_type, int channels, const png_colo
     png_set_write_fn(png, out, append, no_flush);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colour_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (colours) png_set_PLTE(png, info, colours, 256);
+    if (colours) png_set_PLTE(png, info, colours, entries);
+    if (colours && !alpha.empty())
+        png_set_tRNS(png, info, alpha.data(), int(alpha.size() < size_t(entries) ? alpha.size() : size_t(entries)),
+                     nullptr);
     png_write_info(png, info);
     const size_t row_bytes = size_t(width) * size_t(channels);
     for (int y = 0; y < height; y++) png_write_row(png, rows + size_t(y) * row_bytes);
@@ -42,7 +45,7 @@ bool encode(int width, int height, int colour_type, int channels, const png_colo
 std::vector<uint8_t> encode_png(int width, int height, int colour_type, int channels,
                                 const png_color* colours, const uint8_t* rows) {
     std::vector<uint8_t> out;
-    if (!encode(width, height, colour_type, channels, colours, rows, &out)) out.clear();
+    if (!encode(width, height, colour_type, channels, colours, 256, {}, rows, &out)) out.clear();
     return out;
 }
 
@@ -50,13 +53,19 @@ std::vector<uint8_t> write_png(const picture& pic) {
     std::vector<uint8_t> out;
     if (pic.width < 1 || pic.height < 1 || pic.indices.size() != size_t(pic.width) * size_t(pic.height))
         return out;
+    const palette8 written = kept_where_shown(pic.palette, pic.colours8);
     png_color colours[256];
-    for (int n = 0; n < 256; n++) {
-        colours[n].red = widen6(pic.palette[size_t(3 * n)] & 63);
-        colours[n].green = widen6(pic.palette[size_t(3 * n + 1)] & 63);
-        colours[n].blue = widen6(pic.palette[size_t(3 * n + 2)] & 63);
-    }
-    return encode_png(pic.width, pic.height, PNG_COLOR_TYPE_PALETTE, 1, colours, pic.indices.data());
+    for (int n = 0; n < 256; n++)
+        colours[n] = {written[size_t(3 * n)], written[size_t(3 * n + 1)], written[size_t(3 * n + 2)]};
+    // As many entries as the file read had, so that it comes back the same,
+    // but never too few for a pixel.
+    int entries = pic.colours >= 1 && pic.colours <= 256 ? pic.colours : 256;
+    for (uint8_t index : pic.indices)
+        if (index >= entries) entries = index + 1;
+    if (!encode(pic.width, pic.height, PNG_COLOR_TYPE_PALETTE, 1, colours, entries, pic.alpha, pic.indices.data(),
+                &out))
+        out.clear();
+    return out;
 }
 
 }  // namespace formats

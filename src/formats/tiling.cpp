@@ -9,7 +9,9 @@ picture tiled(const picture& pic, int across, int down) {
     sheet.width = pic.width * across;
     sheet.height = pic.height * down;
     sheet.palette = pic.palette;
+    sheet.colours8 = pic.colours8;
     sheet.colours = pic.colours;
+    sheet.alpha = pic.alpha;
     sheet.indices.resize(size_t(sheet.width) * size_t(sheet.height));
     for (int y = 0; y < sheet.height; y++)
         for (int x = 0; x < sheet.width; x++)

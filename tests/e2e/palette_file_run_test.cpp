@@ -80,6 +80,38 @@ TEST_F(PaletteRun, SavedPalettesLoadBackAsTheSameColours) {
     run();
 }
 
+// A text palette's 8-bit values come back out of every file written after
+// it: colour 0 is (204, 0, 0), not the 202 of its 6-bit 50; colour 2 is
+// edited in mosak, so it is widened. A palette of 300 colours sets its first
+// 256 and says so.
+TEST_F(PaletteRun, ATextPalettesOwnValuesComeBackOutOfEveryFile) {
+    std::string big = "GIMP Palette\n204 0 0\tbrick\n1 2 3\n";
+    for (int n = 2; n < 300; n++) big += "13 17 250\n";
+    folder.write("big.gpl", big);
+    pick("Load Palette").answer("big.gpl").check([] {
+        EXPECT_TRUE(dialog_on_screen::asks("Only the first 256 colours were used."));
+        EXPECT_EQ(pc().dac[0][0], 50);
+        EXPECT_EQ(pc().dac[255][2], 62);
+    });
+    press_key(13);
+    pick_colour(2);
+    pick("Edit Colour", true);
+    host.extended(72).key(13).wait_ms(5).key(13).wait_ms(5).key(13).wait_ms(5);  // red one up
+    pick("Save Palette...").answer("out.gpl");
+    pick("Export PNG...").answer("out.png").check([this] {
+        const std::string gpl = file("out.gpl");
+        EXPECT_NE(gpl.find("\n204   0   0\tIndex 0\n"), std::string::npos);
+        EXPECT_NE(gpl.find("\n  1   2   3\tIndex 1\n"), std::string::npos);
+        EXPECT_NE(gpl.find("\n 16  16 251\tIndex 2\n"), std::string::npos) << "edited: widened from (4, 4, 62)";
+        EXPECT_NE(gpl.find("\n 13  17 250\tIndex 255\n"), std::string::npos);
+        const std::string png = file("out.png");
+        const size_t plte = png.find("PLTE");
+        ASSERT_NE(plte, std::string::npos);
+        EXPECT_EQ(png.substr(plte + 4, 9), std::string("\xCC\0\0\1\2\3\x10\x10\xFB", 9));
+    });
+    run();
+}
+
 // Saved over a link and over a private file, a palette changes their
 // contents and nothing else.
 TEST_F(PaletteRun, SavingOverALinkOrAPrivateFileKeepsThem) {

@@ -13,6 +13,7 @@
 #include "e2e/script_steps.h"
 #include "editor/editor.h"
 #include "editor/history/history.h"
+#include "editor/history/pattern_state.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/replay/scripted_host.h"
 
@@ -238,7 +239,9 @@ TEST_F(HistoryRun, UndoAfterASaveMarksThePatternAsItReallyIs) {
 
 TEST_F(HistoryRun, TheOldestStepsGoFirstOverTheMemoryBound) {
     Snapshot kept;
-    host.then([] { set_history_limit(9000); });  // room for three steps of a 24 x 20 pattern
+    // Room for three steps of a 24 x 20 pattern, each keeping two states.
+    constexpr size_t step = 2 * (sizeof(pattern_state) + 24 * 20);
+    host.then([] { set_history_limit(3 * step + step / 2); });
     for (int n = 0; n < 6; n++) {
         if (n == 3) host.then([&] { kept = Snapshot::take(); });
         tap(host, cell_x(n), cell_y(0));
@@ -299,10 +302,10 @@ TEST_F(HistoryRun, UndoOfALoadOrANewGivesBackTheFileName) {
     });
     host.key(ctrl_y).wait_ms(20).then([&] {
         EXPECT_STREQ(picname, "bricks.pic");
-        EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic *") << "the last save was of grass.pic";
+        EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic") << "the pattern is what bricks.pic holds";
     });
     choose(host, menus, "New");
-    host.key(ctrl_z).wait_ms(20).then([&] { EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic *"); });
+    host.key(ctrl_z).wait_ms(20).then([&] { EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic"); });
     host.key(ctrl_y).wait_ms(20).then([&] { EXPECT_EQ(host.title(), "mosak"); });
     run();
 }

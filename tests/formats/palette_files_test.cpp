@@ -88,7 +88,6 @@ std::string gimp_of(int colours) {
 const BadFile bad_files[] = {
     {"JASC-PAL\r\n0200\r\n1\r\n0 0 0\r\n", "Palette line 2: not 0100"},
     {"JASC-PAL\n0100\nmany\n", "Palette line 3: no colour count"},
-    {"JASC-PAL\n0100\n257\n", "Palette line 3: over 256 colours"},
     {"JASC-PAL\n0100\n2\n1 2 3\n", "Palette line 5: too few colours"},
     {"JASC-PAL\n0100\n1\n1 2 3\n4 5 6\n", "Palette line 5: too many colours"},
     {"JASC-PAL\n0100\n1\n1 2 3 4\n", "Palette line 4: not r g b"},
@@ -97,7 +96,7 @@ const BadFile bad_files[] = {
     {"GIMP Palette\n# fine\n1 2 3\n-1 2 3\n", "Palette line 4: not r g b"},
     {"GIMP Palette\n1 2 3x\n", "Palette line 2: not r g b"},
     {"GIMP Palette\n1 2 99999999999999999999\n", "Palette line 2: value over 255"},
-    {gimp_of(257), "Palette line 258: over 256 colours"},
+    {gimp_of(300) + "1 2\n", "Palette line 302: not r g b"},
     {std::string(767, '\x01'), "Unable to open file."},
 };
 
@@ -108,6 +107,39 @@ TEST(PaletteFiles, BadFilesNameTheLineAndSetNothing) {
         EXPECT_EQ(r.count, 0);
     }
     EXPECT_EQ(read_palette(gimp_of(256)).count, 256);
+    EXPECT_FALSE(read_palette(gimp_of(256)).cut_to_256);
+}
+
+// The values as the file holds them, colour n being (n, 2n, 255 - n) mod 256.
+std::string jasc_of(int colours) {
+    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours) + "\r\n";
+    for (int n = 0; n < colours; n++)
+        text += std::to_string(n % 256) + " " + std::to_string(2 * n % 256) + " " + std::to_string(255 - n % 256) + "\r\n";
+    return text;
+}
+
+TEST(PaletteFiles, TextPalettesKeepTheirEightBitValuesAndTheirFirst256Colours) {
+    struct Case {
+        std::string bytes;
+        bool cut;
+    };
+    std::string gimp = "GIMP Palette\n";
+    for (int n = 0; n < 300; n++)
+        gimp += std::to_string(n % 256) + " " + std::to_string(2 * n % 256) + " " + std::to_string(255 - n % 256) +
+                "\tcolour\n";
+    for (const Case& c : {Case{jasc_of(256), false}, Case{jasc_of(300), true}, Case{gimp, true}}) {
+        const formats::palette_read r = read_palette(c.bytes);
+        ASSERT_EQ(r.error, "") << c.bytes.substr(0, 20);
+        EXPECT_EQ(r.count, 256);
+        EXPECT_EQ(r.cut_to_256, c.cut);
+        for (int n = 0; n < 256; n++) {
+            const uint8_t want[3] = {uint8_t(n), uint8_t(2 * n), uint8_t(255 - n)};
+            for (int k = 0; k < 3; k++) {
+                ASSERT_EQ(r.colours8[size_t(3 * n + k)], want[k]) << "colour " << n;
+                ASSERT_EQ(r.colours[size_t(3 * n + k)], formats::narrow8(want[k])) << "colour " << n;
+            }
+        }
+    }
 }
 
 TEST(PaletteFiles, RawFilesKeepTheirBytesAndIgnoreWhatFollows) {

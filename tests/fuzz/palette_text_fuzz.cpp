@@ -1,5 +1,6 @@
 // The palette file reader at the format level: any bytes give either a clear
 // error or colours that write and read back unchanged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const formats::palette_read back = formats::read_palette(formats::write_palette(six, kind));
         fuzz::check(back.error.empty() && back.count == 256 && back.colours == six,
                    "a written palette reads back otherwise");
+    }
+    if (formats::palette_kind_of(bytes) != formats::palette_kind::raw) {
+        const formats::palette_read again =
+            formats::read_palette(formats::write_palette(six, formats::palette_kind::gimp, r.colours8));
+        fuzz::check(std::equal(r.colours8.begin(), r.colours8.begin() + 3 * r.count, again.colours8.begin()),
+                    "a text palette's 8-bit values do not come back");
     }
     return 0;
 }

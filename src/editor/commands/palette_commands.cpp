@@ -9,6 +9,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/view/display_colours.h"
 #include "editor/editor.h"
+#include "editor/files/document.h"
 #include "formats/palette_files.h"
 #include "graphics/graphics.h"
 #include "platform/files/safe_file.h"
@@ -44,9 +45,8 @@ bool load_text_palette(const char* name) {
         return true;
     }
     // Colours the file does not hold keep what the screen shows.
-    palette.read();
-    std::memcpy(palette.colour, r.colours.data(), size_t(3 * r.count));
-    palette.apply();
+    show_file_colours(r.colours8, r.count);
+    if (r.cut_to_256) tell("Only the first 256 colours were used.");
     return true;
 }
 
@@ -75,7 +75,7 @@ void save_palette() {
         }
         kind = answer == 0 ? formats::palette_kind::raw : formats::palette_kind::jasc;
     }
-    const std::string bytes = formats::write_palette(display_colours(), kind);
+    const std::string bytes = formats::write_palette(display_colours(), kind, current_document().kept);
     if (!platform::save_file(name.c_str(), bytes.data(), bytes.size()))
         choose("Unable to save file.", 1, "Okay", 13);
     showmouse(1);

@@ -10,6 +10,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/view/display_colours.h"
 #include "editor/editor.h"
+#include "editor/files/document.h"
 #include "editor/files/exchange_files.h"
 #include "editor/files/pattern_files.h"
 #include "editor/history/pattern_state.h"
@@ -35,6 +36,7 @@ formats::picture pattern_picture() {
     pic.height = now.ysize;
     pic.indices = std::move(now.pixels);
     pic.palette = now.dac;
+    pic.colours8 = now.colours8();
     pic.colours = 256;
     return pic;
 }
@@ -90,7 +92,7 @@ void import_from(const char* name) {
     }
     show_picture(formats::write_picture_file(r.pic).data());
     if (r.indexed && choose("Use the file's palette?", 2, "Yes", 13, "No", 27) == 0)
-        show_colours(r.pic.palette);
+        show_file_colours(r.pic.colours8, r.pic.colours);
 }
 
 }  // namespace

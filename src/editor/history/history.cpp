@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "device/device.h"
 #include "editor/editor.h"
+#include "editor/files/document.h"
 #include "editor/history/pattern_state.h"
 
 namespace {
@@ -26,7 +28,6 @@ size_t limit_bytes = default_limit;
 
 bool step_open = false;
 pattern_state opened;  // the state when the open step began
-pattern_state saved;   // the state last saved or loaded
 std::vector<pattern_listener> listeners;
 
 void tell_listeners(const pattern_state& now) {
@@ -57,17 +58,24 @@ bool changed(const pattern_state& a, const pattern_state& b) {
     return !a.same_pattern(b) || !a.same_colours(b);
 }
 
-// The file name and the grid colour go back only with a step that changed
-// them: "Load" and "New" name another file, a resize sets the colour to 8.
-// Otherwise they stay as they are now, so a "Save as..." or a grid colour
-// chosen since the step is kept, and "Save" after undoing a load cannot
-// write the earlier pattern over the loaded file.
+// The file (its name, kind and what it holds) and the grid colour go back
+// only with a step that changed them: "Load" and "New" name another file, a
+// resize sets the colour to 8. Otherwise they stay as they are now, so a
+// "Save as..." or a grid colour chosen since the step is kept, and "Save"
+// after undoing a load cannot write the earlier pattern over the loaded file.
+// The listeners hear of the pattern as it then is.
 void put_back(const pattern_state& state, const pattern_state& other) {
     showmouse(0);
     state.restore(state.gridcolour != other.gridcolour ? state.gridcolour : gridcolour);
-    if (state.file_name != other.file_name)
+    if (state.file_name != other.file_name || !state.doc.same_file(other.doc)) {
         std::snprintf(picname, sizeof picname, "%s", state.file_name.c_str());
+        document& doc = current_document();
+        const formats::palette8 kept = doc.kept;
+        doc = state.doc;
+        doc.kept = kept;
+    }
     showmouse(1);
+    tell_listeners(pattern_state::capture());
 }
 
 }  // namespace
@@ -97,7 +105,6 @@ bool undo_step() {
     undone_steps.push_back(std::move(done_steps.back()));
     done_steps.pop_back();
     put_back(undone_steps.back().before, undone_steps.back().after);
-    tell_listeners(undone_steps.back().before);
     return true;
 }
 
@@ -107,7 +114,6 @@ bool redo_step() {
     done_steps.push_back(std::move(undone_steps.back()));
     undone_steps.pop_back();
     put_back(done_steps.back().after, done_steps.back().before);
-    tell_listeners(done_steps.back().after);
     return true;
 }
 
@@ -118,7 +124,7 @@ void forget_steps() {
 
 void forget_history() {
     clear_steps();
-    saved = pattern_state::capture();
+    current_document().content = std::make_shared<const file_content>(pattern_state::capture().content());
 }
 
 size_t steps_to_undo() { return done_steps.size(); }
@@ -130,11 +136,18 @@ void set_history_limit(size_t bytes) {
 }
 
 void mark_saved() {
-    saved = pattern_state::capture();
-    tell_listeners(saved);
+    pattern_state now = pattern_state::capture();
+    now.doc.content = current_document().content = std::make_shared<const file_content>(now.content());
+    tell_listeners(now);
 }
 
-bool pattern_unsaved(const pattern_state& now) { return !now.same_pattern(saved); }
+// What the file holds is the pattern; a PNG holds its colours too.
+bool pattern_unsaved(const pattern_state& now) {
+    const file_content* file = now.doc.content.get();
+    if (!file) return true;
+    if (now.xsize != file->xsize || now.ysize != file->ysize || now.pixels != file->pixels) return true;
+    return now.doc.kind == file_kind::png && now.colours8() != file->colours;
+}
 bool pattern_unsaved() { return pattern_unsaved(pattern_state::capture()); }
 
 void add_pattern_listener(pattern_listener listener) {

@@ -18,6 +18,7 @@ pattern_state pattern_state::capture() {
     s.pixels.erase(s.pixels.begin(), s.pixels.begin() + 2);
     s.file_name = picname;
     s.dac = display_colours();
+    s.doc = current_document();
     return s;
 }
 
@@ -28,6 +29,7 @@ void pattern_state::restore(int16_t grid_colour) const {
         for (int16_t x = 0; x < xsize; x++)
             set_pattern_pixel(x, y, pixels[size_t(y) * size_t(xsize) + size_t(x)]);
     if (display_colours() != dac) show_colours(dac);
+    current_document().kept = doc.kept;
     change_grid_size(xsize, ysize, grid_colour);
     // A narrow grid lets the tiling run over the menu titles; a wider one
     // given back shows them again.
@@ -40,5 +42,7 @@ bool pattern_state::same_pattern(const pattern_state& other) const {
 }
 
 bool pattern_state::same_colours(const pattern_state& other) const {
-    return dac == other.dac;
+    return dac == other.dac && colours8() == other.colours8();
 }
+
+file_content pattern_state::content() const { return {xsize, ysize, pixels, colours8()}; }
