@@ -10,6 +10,7 @@
 #include "e2e/pattern_run.h"
 #include "e2e/save_faults.h"
 #include "formats/palette_files.h"
+#include "platform/files/safe_file.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST_F(PaletteRun, AFailedSaveKeepsTheOldFile) {
     folder.write("old.gpl", "old contents");
     const forked_session::Result child = forked_session::run(
         [this] {
+            platform::let_oversized_writes_fail();  // as the program does
             const std::string why = save_faults::limit_file_size(20);
             if (!why.empty()) {
                 std::cout << why << "\n";

@@ -232,6 +232,7 @@ TEST_F(SafeFile, FailedWritesLeaveTheOldContents) {
     const std::map<std::string, Entry> before = listing(folder);
     const forked_session::Result child = forked_session::run(
         [&] {
+            platform::let_oversized_writes_fail();  // as every program that saves does
             if (!save_faults::limit_file_size(5).empty()) return 2;  // room for part of the new bytes only
             const bool in_place = platform::save_file((folder + "/P.PIC").c_str(), new_bytes.data(), new_bytes.size());
             const bool renamed =
