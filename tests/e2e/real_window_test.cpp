@@ -559,6 +559,53 @@ TEST_F(RealWindow, ConfinedDragComesBackFromWhereTheDriverHeldIt) {
     escape_ends_the_program();
 }
 
+// After a drag of each kind, ended in the grid or out past it, the driver's
+// range is the whole screen again, and the desktop pointer may leave the
+// window: the mouse moved on to the left ends up beyond its edge.
+struct DragCase {
+    const char* name;
+    const char* tool;
+    bool ends_outside;
+};
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
+
+struct RealWindowAfterADrag : RealWindow, ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(RealWindowAfterADrag, LetsThePointerLeaveTheWindow) {
+    const DragCase& c = GetParam();
+    std::vector<Action> actions{ws::move(rest_x, rest_y)};
+    for (const Action& a : choose_entry(c.tool)) actions.push_back(a);
+    actions.insert(actions.end(), {ws::cell(3, 5, Action::Move), ws::press(), ws::cell(9, 8, Action::Move)});
+    if (c.ends_outside)
+        for (const Action& a : ws::nudges(1, 600, 0, 3)) actions.push_back(a);
+    actions.insert(actions.end(), {ws::release(), ws::move(rest_x, rest_y)});
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    ASSERT_EQ(window->view(geometry()).scale, 3);
+    play_all(actions, expected, std::string("after-drag-") + c.name);
+    if (HasFatalFailure()) return;
+
+    // Straight to the left in steps, as a hand moves it: a pointer barrier
+    // holds what crosses it step by step, where one long jump may pass it.
+    const WindowDriver::Geometry g = geometry();
+    ASSERT_GT(g.x, 0) << "the window touches the desktop's left edge";
+    int x = g.x + g.width, y = 0;
+    for (int step = 0; step < 30 && x >= g.x; step++)
+        ASSERT_TRUE(window->move_by(-80, 0) && window->pointer(x, y)) << window->error();
+    EXPECT_LT(x, g.x) << "the pointer is held at (" << x << ", " << y << "), in the window at (" << g.x << ", "
+                      << g.y << ")";
+    escape_ends_the_program();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, RealWindowAfterADrag,
+                         ::testing::Values(DragCase{"line", "Line", false},
+                                           DragCase{"full_box", "Full Box", false},
+                                           DragCase{"empty_box", "Empty Box", false},
+                                           DragCase{"paintbrush", "Paintbrush", false},
+                                           DragCase{"line_ending_outside", "Line", true},
+                                           DragCase{"paintbrush_ending_outside", "Paintbrush", true}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
 // ---- What a desktop user expects of the window ----
 
 struct DesktopCase {

@@ -130,6 +130,21 @@ public:
     bool move_by(int dx, int dy) {
         return tool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
     }
+    // Where the desktop pointer is, in screen pixels.
+    bool pointer(int& x, int& y) {
+        std::string out;
+        if (!tool({"getmouselocation", "--shell"}, &out)) return false;
+        std::istringstream lines(out);
+        std::string line;
+        int found = 0;
+        while (std::getline(lines, line)) {
+            if (line.rfind("X=", 0) == 0) x = std::atoi(line.c_str() + 2), found++;
+            if (line.rfind("Y=", 0) == 0) y = std::atoi(line.c_str() + 2), found++;
+        }
+        if (found == 2) return true;
+        error_ = "no pointer location in: " + out;
+        return false;
+    }
     // A quick click: press and release at once, where the pointer is.
     bool click() { return tool({"click", "1"}); }
     bool press() { return tool({"mousedown", "1"}); }

@@ -26,8 +26,10 @@ bool EmulatedPC::mouse_motion_wanted() const {
            polls_ - motion_read_at_poll_ <= motion_read_polls;
 }
 
+// In the program's own units: it gives its limits in pixels, which the
+// driver doubles across, so the whole screen comes back as 0-638.
 bool EmulatedPC::mouse_confined() const {
-    return x_min_ > 0 || x_max_ < full_x_max || y_min_ > 0 || y_max_ < full_y_max;
+    return (x_min_ >> 1) > 0 || (x_max_ >> 1) < screen_width - 1 || y_min_ > 0 || y_max_ < full_y_max;
 }
 
 void EmulatedPC::mouse_reset() {

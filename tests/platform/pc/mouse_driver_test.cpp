@@ -146,6 +146,24 @@ TEST(MouseDriver, MotionIsWantedWhileTheCountersAreReadWithThePointerHidden) {
     EXPECT_FALSE(pc.mouse_motion_wanted()) << "a disabled driver";
 }
 
+// The program gives its limits in pixels, which the driver doubles across:
+// the whole screen comes back as 0-638, and holds nothing.
+TEST(MouseDriver, IsConfinedOnlyByLimitsNarrowerThanTheScreenInPixels) {
+    struct Case {
+        int16_t x_min, x_max, y_min, y_max;
+        bool confined;
+    };
+    for (const Case& c : {Case{0, 639, 0, 199, false}, Case{0, 638, 0, 199, false}, Case{1, 639, 0, 199, false},
+                          Case{2, 638, 0, 199, true}, Case{0, 637, 0, 199, true}, Case{0, 638, 1, 199, true},
+                          Case{0, 638, 0, 198, true}, Case{10, 393, 15, 174, true}}) {
+        EmulatedPC pc;
+        pc.mouse_set_x_range(c.x_min, c.x_max);
+        pc.mouse_set_y_range(c.y_min, c.y_max);
+        EXPECT_EQ(pc.mouse_confined(), c.confined)
+            << "x " << c.x_min << "-" << c.x_max << ", y " << c.y_min << "-" << c.y_max;
+    }
+}
+
 // Where the program moves the position itself, a host must put its pointer:
 // setmousepos always, a range only when it clamps the position.
 TEST(MouseDriver, ThePositionsTheProgramSetsAreCountedForTheHost) {
