@@ -1,5 +1,5 @@
 // The value dialog: a number in a well, stepped by mouse motion or the
-// arrow keys, wrapping at the ends of its range.
+// arrow keys, wrapping at the ends of its range, or typed in digits.
 #include <cstdio>
 
 #include "device/device.h"
@@ -10,7 +10,7 @@
 
 namespace {
 constexpr int16_t motion_threshold = 10;  // mickeys collected before a step
-constexpr uint8_t escape_key = 27, enter_key = 13, space_key = 32;
+constexpr uint8_t escape_key = 27, enter_key = 13, space_key = 32, backspace_key = 8;
 constexpr uint8_t up_scan = 72, down_scan = 80, left_scan = 75, right_scan = 77;
 constexpr uint8_t black = 0, white = 15, dark_grey = 18, middle_grey = 20, light_grey = 22;
 
@@ -18,6 +18,11 @@ struct Number {
     int16_t val, min, max;
     int16_t nx1, ny1, nx2, ny2;
     void (*shown)(int16_t) = nullptr;
+    // The digits typed since the last step, as a number and a count, and
+    // what the well showed before the first of them.
+    int32_t typed = 0;
+    int digits = 0;
+    int16_t before_typing = 0;
 
     void show() const {
         if (shown) shown(val);
@@ -31,14 +36,46 @@ struct Number {
     // Compared before the 16-bit sum is formed, so a range ending at 32767
     // (or starting at -32768) wraps to its other end instead of overflowing.
     void step_up() {
+        digits = 0;
         clear();
         val = int32_t(val) + 1 > max ? min : int16_t(val + 1);
         show();
     }
     void step_down() {
+        digits = 0;
         clear();
         val = int32_t(val) - 1 < min ? max : int16_t(val - 1);
         show();
+    }
+    void set(int16_t v) {
+        clear();
+        val = v;
+        show();
+    }
+    // The first digit replaces the number; the next ones are appended while
+    // the number stays within the range, else they start a new one.
+    void type_digit(int d) {
+        if (digits == 0) before_typing = val;
+        const int32_t longer = typed * 10 + d;
+        if (digits > 0 && longer >= min && longer <= max) {
+            typed = longer;
+            digits++;
+        } else {
+            typed = d;
+            digits = 1;
+        }
+        set(int16_t(typed));
+    }
+    void remove_digit() {
+        if (digits == 0) return;
+        typed /= 10;
+        set(--digits > 0 ? int16_t(typed) : before_typing);
+    }
+    // A number typed only part of the way (3 on the way to 35 in 20 to 50)
+    // is kept as the nearest one in the range.
+    int16_t kept() const {
+        if (digits == 0) return val;
+        return val < min ? min : val > max ? max : val;
     }
 };
 }  // namespace
@@ -93,6 +130,8 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max,
     box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 3), int16_t(ny2 + 3), light_grey, OUTLINE_MODE);
     number.clear();
     number.show();
+    // What the mouse did before the box opened is no step of this number.
+    readmousediff();
 
     // The click that opened the dialog must not close it.
     while (buttonpressed() && !quit_requested()) {
@@ -116,19 +155,21 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max,
             // A click keeps the number; dragging on goes on stepping it.
             held = buttonpressed() != 0;
             if (held) {
-                *value = number.val;
+                *value = number.kept();
                 fini = true;
             }
         } while (held && !quit_requested());
 
         if (kbhit()) {
-            switch (getch()) {
+            const uint8_t key = getch();
+            switch (key) {
             case escape_key: fini = true; break;
             case enter_key:
             case space_key:
-                *value = number.val;
+                *value = number.kept();
                 fini = true;
                 break;
+            case backspace_key: number.remove_digit(); break;
             case 0:
                 switch (getch()) {
                 case up_scan:
@@ -138,7 +179,9 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max,
                 default: break;
                 }
                 break;
-            default: break;
+            default:
+                if (key >= '0' && key <= '9') number.type_digit(key - '0');
+                break;
             }
         }
         if (quit_requested()) fini = true;  // the window is gone: as Escape

@@ -99,6 +99,7 @@ int mosak::main() {
             const int16_t my = mousey();
             if (kbhit() != 0) {
                 handle_keypress();
+                name_window();  // a tool's key
                 if (const int8_t request = take_history_request(); request != 0) {
                     if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);
                     if (request < 0)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "support/frame_check.h"
@@ -99,10 +100,76 @@ TEST_F(ValueDialog, MotionStepsPastTenMickeysRightOrUpFirst) {
     }
 }
 
-TEST_F(ValueDialog, MotionFromBeforeTheDialogCounts) {
-    pc.host_mouse_motion(6, 0);
-    host().wait_ms(5).motion(5, 0).wait_ms(20).key(enter);
-    EXPECT_EQ(adjust("Speed:", 50, 1, 100), 51);
+// The counters hold what the mouse did before the box opened: none of it
+// counts, however far it went, and what comes after counts from nothing.
+TEST_F(ValueDialog, MotionFromBeforeTheDialogIsDropped) {
+    struct Case {
+        int before_x, before_y, after_x;
+        int16_t expected;
+    };
+    const Case cases[] = {{6, 0, 5, 50}, {400, 0, 0, 50}, {0, -300, 0, 50}, {-9, 0, 11, 51}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.before_x << ", " << c.before_y << " then " << c.after_x);
+        restart_visible();
+        pc.host_mouse_motion(int16_t(c.before_x), int16_t(c.before_y));
+        host().wait_ms(5).motion(c.after_x, 0).wait_ms(20).key(enter);
+        EXPECT_EQ(adjust("Speed:", 50, 1, 100), c.expected);
+    }
+}
+
+// Digits set the number: the first replaces it, the next are appended while
+// the number stays within the range, else they start a new one; Backspace
+// takes back the last digit typed, and at the first gives back the old number.
+TEST_F(ValueDialog, TypedDigitsSetTheNumber) {
+    struct Case {
+        const char* keys;  // '<' is Backspace, '^' the Up arrow
+        int16_t start, min, max;
+        int16_t shown, kept;
+    };
+    const Case cases[] = {
+        {"7", 200, 0, 255, 7, 7},
+        {"42", 200, 0, 255, 42, 42},
+        {"255", 8, 0, 255, 255, 255},
+        {"256", 8, 0, 255, 6, 6},        // 256 is past the end: the 6 starts anew
+        {"1000", 10, 1, 100, 0, 1},      // 100, then 0 anew: kept as the range's first
+        {"70", 3, 0, 63, 0, 0},          // red 70 is past 63
+        {"63", 3, 0, 63, 63, 63},
+        {"12<", 50, 1, 100, 1, 1},
+        {"12<<", 50, 1, 100, 50, 50},    // every digit taken back
+        {"<", 50, 1, 100, 50, 50},       // nothing typed: nothing to take back
+        {"3", 40, 20, 50, 3, 20},        // on the way to 35
+        {"35", 40, 20, 50, 35, 35},
+        {"15", 40, 20, 50, 5, 20},       // 15 is below 20: the 5 starts anew
+        {"9^", 50, 1, 100, 10, 10},      // a step moves on from the digits
+        {"9^4", 50, 1, 100, 4, 4},       // and the next digit starts anew
+        {"32767", 0, 0, 32767, 32767, 32767},
+        {"0", 23, 0, 23, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "\"" << c.keys << "\" in " << c.min << ".." << c.max);
+        restart_visible();
+        host().wait_ms(5);
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '<')
+                host().key(8);
+            else if (*k == '^')
+                host().extended(up);
+            else
+                host().key(uint8_t(*k));
+        }
+        host().wait_ms(20).then([&] {
+            char text[8];
+            std::snprintf(text, sizeof text, "%d", int(c.shown));
+            EXPECT_TRUE(text_at(148, 98, text, white, 0)) << "the well shows " << c.shown;
+        });
+        host().key(enter);
+        EXPECT_EQ(adjust("Speed:", c.start, c.min, c.max), c.kept);
+    }
+}
+
+TEST_F(ValueDialog, EscapeAfterDigitsKeepsTheOldValue) {
+    host().type("42").key(escape);
+    EXPECT_EQ(adjust("Speed:", 50, 1, 100), 50);
 }
 
 TEST_F(ValueDialog, StepsWrapAtTheEndsOfTheRangeGivenInEitherOrder) {

@@ -67,7 +67,7 @@ TEST_F(DailyTools, EditColourChangesOneColourLiveAndUndoPutsItBack) {
     std::vector<int> while_open;
     pick_colour(20).draw(1, 1);
     host.then([&] { std::memcpy(start, pc().dac, sizeof start); });
-    menus.choose(host, "Edit Colour", true);
+    menus.choose(host, "Edit Colour");
     host.wait_ms(20).key(27).wait_ms(20);  // "Red:" left as it was
     host.extended(up).extended(up).wait_ms(20).then([&] { while_open = rgb(20); });
     host.key(enter).wait_ms(20);  // "Green:" two up
@@ -130,7 +130,7 @@ TEST_F(DailyTools, DefaultPaletteIsTheStartUpPaletteAgain) {
 }
 
 TEST_F(DailyTools, ShadeStepsThroughTheRangeSetInOptions) {
-    menus.choose(host, "Shade Range", true);
+    menus.choose(host, "Shade Range");
     host.wait_ms(20).extended(right).extended(right).extended(right).extended(right).key(enter);
     host.wait_ms(20).extended(left).extended(left).extended(left).extended(left).extended(left);
     host.extended(left).extended(left).extended(left).extended(left).key(enter).wait_ms(20);
@@ -187,25 +187,52 @@ TEST_F(DailyTools, SaveWholeKeepsTheColourZeroEdgesThatSaveTrims) {
 
 TEST_F(DailyTools, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     const std::string dash = " \xE2\x80\x94 ";
-    check([this] { EXPECT_EQ(host.title(), "mosak"); });
-    draw(2, 2).check([this] { EXPECT_EQ(host.title(), "mosak *"); });
-    pick("Save as...").answer("bricks.pat").check([&] {
-        EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pat");
-    });
-    draw(3, 3).check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pat *"); });
-    press_key(ctrl_z).check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pat"); });
+    // The file's part comes before the tool's.
+    auto titled = [&](const std::string& file) { return "mosak" + file + dash + "Pencil"; };
+    check([&] { EXPECT_EQ(host.title(), titled("")); });
+    draw(2, 2).check([&] { EXPECT_EQ(host.title(), titled(" *")); });
+    pick("Save as...").answer("bricks.pat").check([&] { EXPECT_EQ(host.title(), titled(dash + "bricks.pat")); });
+    draw(3, 3).check([&] { EXPECT_EQ(host.title(), titled(dash + "bricks.pat *")); });
+    press_key(ctrl_z).check([&] { EXPECT_EQ(host.title(), titled(dash + "bricks.pat")); });
     draw(4, 4);
-    pick("Save").check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pat"); });
-    pick("New").check([this] { EXPECT_EQ(host.title(), "mosak"); });
-    draw(1, 1).check([this] { EXPECT_EQ(host.title(), "mosak *"); });
-    pick("Load").answer("bricks.pat").check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pat"); });
+    pick("Save").check([&] { EXPECT_EQ(host.title(), titled(dash + "bricks.pat")); });
+    pick("New").check([&] { EXPECT_EQ(host.title(), titled("")); });
+    draw(1, 1).check([&] { EXPECT_EQ(host.title(), titled(" *")); });
+    pick("Load").answer("bricks.pat").check([&] { EXPECT_EQ(host.title(), titled(dash + "bricks.pat")); });
     std::filesystem::create_directory(folder.path() + "/walls");
     pick("Save Whole...").answer("walls/../stone.pat").check([&] {
-        EXPECT_EQ(host.title(), "mosak" + dash + "stone.pat") << "the name without its folders";
+        EXPECT_EQ(host.title(), titled(dash + "stone.pat")) << "the name without its folders";
     });
     pick("Edit Colour").press_key(enter).press_key(enter).press_key(enter).check([&] {
-        EXPECT_EQ(host.title(), "mosak" + dash + "stone.pat") << "colours are not in the file";
+        EXPECT_EQ(host.title(), titled(dash + "stone.pat")) << "colours are not in the file";
     });
+    run();
+}
+
+// After the file, the title tells what the next click does: the tool by its
+// Tools entry, chosen by menu or key, Wrap Drawing when on, and the ramp's
+// wait for its far end. The screen does not change for any of it.
+TEST_F(DailyTools, TheTitleTellsWhatTheNextClickDoes) {
+    const std::string dash = " \xE2\x80\x94 ";
+    std::vector<uint8_t> before;
+    host.then([&] { before = screen(); });
+    press_key('l').check([&] {
+        EXPECT_EQ(host.title(), "mosak" + dash + "Line");
+        EXPECT_TRUE(screen() == before) << "a tool's key changes no pixel";
+    });
+    pick("Wrap Drawing").check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "Line, Wrap Drawing"); });
+    pick("Colour Ramp").check([&] {
+        EXPECT_EQ(host.title(), "mosak" + dash + "Colour Ramp: click the far end");
+    });
+    pick_colour(40).check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "Line, Wrap Drawing"); });
+    pick("Colour Ramp");
+    press_key('x').check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "Line, Wrap Drawing"); });
+    pick("Highlight").press_key(up).check([&] {
+        EXPECT_EQ(host.title(), "mosak" + dash + "Highlight, Wrap Drawing");
+    });
+    pick("Wrap Drawing");
+    press_key('W').check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "Wrap Spill"); });
+    pick("Shade").check([&] { EXPECT_EQ(host.title(), "mosak" + dash + "Shade"); });
     run();
 }
 

@@ -70,7 +70,7 @@ TEST_F(Exchange, ExportWritesTheWholePatternInTheDisplayColours) {
 
 TEST_F(Exchange, ExportTilesRepeatsThePatternInPhase) {
     pick_colour(4).draw(0, 0).pick_colour(9).draw(23, 0).pick_colour(12).draw(5, 19);
-    menus.choose(host, "Export Tiles...", true);
+    menus.choose(host, "Export Tiles...");
     host.wait_ms(20).then([] { EXPECT_TRUE(asks_for_value("Tiles across:")); });
     // Across: 2, down to 1, wrapping to 16. Down: 2 up to 3.
     host.extended(80).wait_ms(5).extended(80).wait_ms(5).key(13).wait_ms(20);
@@ -87,7 +87,7 @@ TEST_F(Exchange, ExportTilesRepeatsThePatternInPhase) {
         EXPECT_EQ(png[ihdr + 14] << 8 | png[ihdr + 15], 20 * 3);
     });
     // The same sheet at a size that reads back: 1 x 1, then 3 x 2.
-    menus.choose(host, "Export Tiles...", true);
+    menus.choose(host, "Export Tiles...");
     host.extended(77).wait_ms(5).extended(77).wait_ms(5).extended(77).wait_ms(5).key(13).wait_ms(20);
     host.extended(75).wait_ms(5).key(13).wait_ms(20);
     answer("SMALL.PNG").check([this] {

@@ -163,7 +163,7 @@ TEST_F(InstalledInAWindow, FindsItsDataFromAnEmptyFolderAndEndsWithEscape) {
     ASSERT_GT(program, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10 * slowdown);
     int status = 0;
-    while (!window.find("mosak")) {
+    while (!window.find("mosak( .+)?")) {
         if (::waitpid(program, &status, WNOHANG) == program) {
             FAIL() << "the program ended before its window appeared; it said: " << said();
         }

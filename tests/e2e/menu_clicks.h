@@ -21,21 +21,15 @@ public:
         load_menus(reinterpret_cast<const uint8_t*>("MOSAK.MNU"), &count_, lengths_);
     }
 
-    // Clicks the title of the menu holding `entry`, then presses on the entry.
-    // With `still`, the motion made on the way is cleared before the press,
-    // as for a value dialog, which reads the motion counters.
-    void choose(platform::ScriptedHost& host, const std::string& entry, bool still = false) const {
+    // Clicks the title of the menu holding `entry`, then presses on the entry,
+    // moving there as a hand does.
+    void choose(platform::ScriptedHost& host, const std::string& entry) const {
         for (int m = 0; m < count_; m++)
             for (int n = 1; n <= lengths_[m]; n++)
                 if (entry == reinterpret_cast<const char*>(menu[m][n])) {
                     const int left = title_left(m);
                     tap(host, left + 4, 5);
                     host.move(left + 2, 6 + 3 + 6 * (n - 1) + 2).wait_ms(5);
-                    if (still)
-                        host.then([] {
-                            int16_t dx, dy;
-                            platform::pc().mouse_read_motion(dx, dy);
-                        });
                     host.press().wait_ms(20).release().wait_ms(10);
                     return;
                 }

@@ -33,13 +33,9 @@ struct CommandRun : ::testing::Test {
 
     void SetUp() override { folder.write("MOSAK.MNU", command_menu); }
 
-    // Opens the menu and presses on entry n; the motion made on the way is
-    // cleared so that a value dialog sees none of it.
+    // Opens the menu and presses on entry n, moving there as a hand does.
     CommandRun& choose_entry(int n) {
-        tap(host, 10, 5).move(20, 11 + 6 * (n - 1)).then([] {
-                        int16_t dx, dy;
-            pc().mouse_read_motion(dx, dy);
-        });
+        tap(host, 10, 5).move(20, 11 + 6 * (n - 1));
         host.press().wait_ms(10).release().wait_ms(10);
         return *this;
     }

@@ -35,9 +35,8 @@ struct PatternRun : ::testing::Test {
     platform::ScriptedHost host;
 
     // The entry's command runs while the button is down; dialogs follow.
-    // `still` for an entry that opens a value dialog, which reads the motion.
-    PatternRun& pick(const std::string& entry, bool still = false) {
-        menus.choose(host, entry, still);
+    PatternRun& pick(const std::string& entry) {
+        menus.choose(host, entry);
         return *this;
     }
     // Types a line into the text dialog that is up, ending it with Enter.
@@ -52,7 +51,7 @@ struct PatternRun : ::testing::Test {
     }
     // "Grid Colour" one step up, from 8 to 9.
     PatternRun& grid_colour_9() {
-        menus.choose(host, "Grid Colour", true);
+        menus.choose(host, "Grid Colour");
         host.extended(72).key(13).wait_ms(5);
         return *this;
     }

@@ -188,7 +188,7 @@ struct RealWindow : ::testing::Test {
         ASSERT_GT(program, 0);
 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10 * slowdown);
-        // "mosak", or "mosak - NAME" when it opens a file.
+        // "mosak" and what follows it: the file's name, the tool.
         while (!window->find("mosak( .+)?")) {
             int status = 0;
             ASSERT_NE(::waitpid(program, &status, WNOHANG), program)
@@ -447,7 +447,7 @@ TEST_P(RealWindowSession, DrawPickSaveAndEscape) {
     play_all(actions, expected, c.name);
     if (HasFatalFailure()) return;
     // The window's title names the file just saved, with nothing unsaved.
-    EXPECT_TRUE(eventually_named("mosak \xE2\x80\x94 TILE.PIC"));
+    EXPECT_TRUE(eventually_named("mosak \xE2\x80\x94 TILE.PIC \xE2\x80\x94 Pencil"));
 
     escape_ends_the_program();
     EXPECT_EQ(file("TILE.PIC"), saved);
@@ -514,10 +514,10 @@ TEST_F(RealWindow, ValueDialogCountsTheMotionPastTheWindowsEdge) {
     actions.push_back(ws::move(rest_x, rest_y));
     const ws::Replay expected = ws::replay(actions);
     ASSERT_TRUE(expected.ok) << expected.error;
-    // The grid's lines show the colour kept: from 8, a step for the motion
-    // made on the way to the entry (the counters were never read before),
-    // then one whenever the collected motion passes 10.
-    int steps = 1, collected = 0;
+    // The grid's lines show the colour kept: from 8, none for the motion
+    // made on the way to the entry, then a step whenever the collected
+    // motion passes 10.
+    int steps = 0, collected = 0;
     for (size_t i = opened; i < actions.size(); i++) {
         if (actions[i].kind != Action::Nudge) continue;
         collected += actions[i].mickeys_x;
@@ -530,6 +530,43 @@ TEST_F(RealWindow, ValueDialogCountsTheMotionPastTheWindowsEdge) {
     if (HasFatalFailure()) return;
     // Each move waits to be seen, so the window takes them one at a time.
     play_all(actions, expected, "value-motion", opened);
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
+
+// Every number box opens at its number, however far the pointer went before
+// it opened: Enter at once changes nothing, on the screen or in the colours.
+TEST_F(RealWindow, AnUntouchedNumberBoxChangesNothing) {
+    struct Box {
+        const char* entry;
+        std::vector<Action> answers;
+    };
+    const Action enter = ws::key("Return", 13);
+    const Box boxes[] = {
+        {"Grid Colour", {enter}},
+        {"Shift...", {enter, enter}},
+        {"Edit Colour", {enter, enter, enter}},
+        {"Air Speed", {enter, enter}},
+        {"Shade Range", {enter, enter}},
+        {"Export Tiles...", {enter, enter, ws::key("Escape", 27)}},
+    };
+    std::vector<Action> actions{ws::move(rest_x, rest_y), ws::cell(3, 2), ws::cell(20, 17), ws::move(rest_x, rest_y)};
+    const size_t drawn = actions.size() - 1;
+    for (const Box& b : boxes) {
+        // The long way round the screen, then to the menu.
+        for (auto [x, y] : {std::pair{319, 199}, {0, 199}, {319, 120}, {0, 60}, {300, 30}})
+            actions.push_back(ws::move(x, y));
+        const ws::MenuPlace place = ws::find_menu_entry(b.entry);
+        actions.push_back(ws::move(place.title_x, place.title_y));
+        for (const Action& a : choose_entry(b.entry)) actions.push_back(a);
+        actions.insert(actions.end(), b.answers.begin(), b.answers.end());
+        actions.push_back(ws::move(rest_x, rest_y));
+    }
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    EXPECT_TRUE(expected.after.back().vram == expected.after[drawn].vram) << "the scripted run's screen";
+    EXPECT_TRUE(expected.after.back().dac == expected.after[drawn].dac) << "the scripted run's colours";
+    play_all(actions, expected, "untouched-boxes");
     if (HasFatalFailure()) return;
     escape_ends_the_program();
 }
@@ -779,7 +816,7 @@ TEST_F(RealWindow, ExportTilesAndImportPng) {
                                 ws::at_once(ws::strip_colour(42)), ws::move(rest_x, rest_y), ws::cell(0, 0)};
     choose_entry(actions, "Export PNG...");
     actions.insert(actions.end(), {ws::type("OUT.PNG"), ws::key("Return", 13), ws::move(rest_x, rest_y)});
-    // The two value dialogs: the motion on the way in steps the first.
+    // The two value dialogs open at their numbers.
     choose_entry(actions, "Export Tiles...");
     actions.insert(actions.end(), {ws::key("Return", 13), ws::key("Return", 13), ws::type("SHEET.PNG"),
                                    ws::key("Return", 13), ws::move(rest_x, rest_y)});

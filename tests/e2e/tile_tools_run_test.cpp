@@ -57,7 +57,7 @@ TEST_F(TileRun, ASeamMovesToTheMiddleIsMendedAndMovesBack) {
 
 TEST_F(TileRun, ShiftMovesByTheAnswers) {
     draw(0, 0);
-    pick("Shift...", true).check([] { EXPECT_TRUE(asks_for_value("Shift X:")); });
+    pick("Shift...").check([] { EXPECT_TRUE(asks_for_value("Shift X:")); });
     host.extended(right_scan).extended(right_scan).extended(right_scan).key(13);
     check([] { EXPECT_TRUE(asks_for_value("Shift Y:")); });
     host.extended(right_scan).extended(right_scan).key(13);
@@ -67,7 +67,7 @@ TEST_F(TileRun, ShiftMovesByTheAnswers) {
         EXPECT_TRUE(views_show_pattern());
     });
     // One step down from 0 is the width - 1: one pixel left. Escape keeps 0.
-    pick("Shift...", true);
+    pick("Shift...");
     host.extended(left_scan).key(13);
     check([] { EXPECT_TRUE(asks_for_value("Shift Y:")); });
     host.extended(right_scan).key(27);

@@ -92,7 +92,7 @@ const StepCase step_cases[] = {
      false},
     {"Shift Half", [](ScriptedHost& h, const MenuClicks& m) { choose(h, m, "Shift Half"); }},
     {"Shift...", [](ScriptedHost& h, const MenuClicks& m) {
-         m.choose(h, "Shift...", true);
+         m.choose(h, "Shift...");
          h.extended(77).key(13).wait_ms(20).extended(75).key(13).wait_ms(30);
      }},
     {"Flip Across", [](ScriptedHost& h, const MenuClicks& m) { choose(h, m, "Flip Across"); }},
@@ -293,7 +293,7 @@ TEST_F(HistoryRun, UndoOfALoadOrANewGivesBackTheFileName) {
     host.type("bricks.pic\n").wait_ms(30).then([] { EXPECT_STREQ(picname, "bricks.pic"); });
     host.key(ctrl_z).wait_ms(20).then([&] {
         EXPECT_STREQ(picname, "grass.pic");
-        EXPECT_EQ(host.title(), "mosak" + dash + "grass.pic *");
+        EXPECT_EQ(host.title(), "mosak" + dash + "grass.pic *" + dash + "Pencil");
     });
     choose(host, menus, "Save");
     host.wait_ms(30).then([&] {
@@ -302,11 +302,14 @@ TEST_F(HistoryRun, UndoOfALoadOrANewGivesBackTheFileName) {
     });
     host.key(ctrl_y).wait_ms(20).then([&] {
         EXPECT_STREQ(picname, "bricks.pic");
-        EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic") << "the pattern is what bricks.pic holds";
+        EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic" + dash + "Pencil")
+            << "the pattern is what bricks.pic holds";
     });
     choose(host, menus, "New");
-    host.key(ctrl_z).wait_ms(20).then([&] { EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic"); });
-    host.key(ctrl_y).wait_ms(20).then([&] { EXPECT_EQ(host.title(), "mosak"); });
+    host.key(ctrl_z).wait_ms(20).then([&] {
+        EXPECT_EQ(host.title(), "mosak" + dash + "bricks.pic" + dash + "Pencil");
+    });
+    host.key(ctrl_y).wait_ms(20).then([&] { EXPECT_EQ(host.title(), "mosak" + dash + "Pencil"); });
     run();
 }
 
@@ -320,7 +323,7 @@ namespace {
 TEST_F(HistoryRun, UndoKeepsTheGridColourChosenSinceTheStep) {
     auto line_colour = [] { return pc().vram[5 + 8 * 3 + 320 * 100]; };
     tap(host, cell_x(1), cell_y(1));
-    menus.choose(host, "Grid Colour", true);
+    menus.choose(host, "Grid Colour");
     host.extended(72).key(13).wait_ms(20).then([&] { EXPECT_EQ(line_colour(), 9); });
     host.key(ctrl_z).wait_ms(20).then([&] {
         EXPECT_EQ(pc().vram[221 + 320 * 96], 0) << "the dot is taken back";

@@ -101,6 +101,7 @@ inline MenuPlace find_menu_entry(const std::string& entry) {
 // The screen once an action has been dealt with.
 struct Screen {
     std::vector<uint8_t> vram;
+    std::vector<uint8_t> dac;  // 256 x (r, g, b)
     bool arrow = false;  // the program shows the pointer
     int arrow_x = 0, arrow_y = 0;
 };
@@ -110,6 +111,7 @@ inline Screen screen_now() {
     const platform::EmulatedPC& pc = platform::pc();
     Screen s;
     s.vram.assign(pc.vram, pc.vram + platform::video_memory_size);
+    s.dac.assign(&pc.dac[0][0], &pc.dac[0][0] + sizeof pc.dac);
     s.arrow = pc.mouse_visible();
     s.arrow_x = pc.mouse_x() >> 1;
     s.arrow_y = pc.mouse_y();

@@ -201,6 +201,15 @@ test('Alt+A gives the 4:3 shape and takes it back', async () => {
   assert.equal(await shape(), 200 / 320);
 });
 
+test('the tab carries the title a window would', async () => {
+  await page.keyboard.press('KeyL');
+  await untilIdle();
+  assert.match(await page.title(), /^mosak( \u2014 .+)? \u2014 Line$/);
+  await page.keyboard.press('KeyP');
+  await untilIdle();
+  assert.match(await page.title(), /^mosak( \u2014 .+)? \u2014 Pencil$/);
+});
+
 test('a browser without WebAssembly is told so', async () => {
   const plain = await browser.newPage();
   await plain.addInitScript(() => { delete window.WebAssembly; });

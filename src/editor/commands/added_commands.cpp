@@ -31,11 +31,11 @@ const command added_commands[] = {
     {"Flip Across", flip_across},
     {"Flip Down", flip_down},
     {"Turn Right", turn_right},
-    {"Wrap Spill", [] { drawmode = WRAP_SPILL; }},
+    {"Wrap Spill", nullptr, WRAP_SPILL},
 
     // daily tools
     {"Save Whole...", save_whole_as},
-    {"Shade", [] { drawmode = SHADE; }},
+    {"Shade", nullptr, SHADE},
     {"Wrap Drawing", toggle_wrap_drawing},
     {"Shade Range", choose_shade_range},
     {"Edit Colour", edit_colour},
@@ -48,8 +48,14 @@ const command added_commands[] = {
 bool run_added_command(const char* text) {
     for (const command& entry : added_commands) {
         if (std::strcmp(text, entry.name) != 0) continue;
-        entry.action();
+        entry.run();
         return true;
     }
     return false;
+}
+
+const char* added_tool_command(int16_t tool) {
+    for (const command& entry : added_commands)
+        if (entry.tool == tool) return entry.name;
+    return nullptr;
 }

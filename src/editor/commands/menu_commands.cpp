@@ -1,5 +1,6 @@
 // The commands behind the menu entries, recognised by the entry's exact text.
 #include <cstring>
+#include <string>
 
 #include "device/device.h"
 #include "dialogs/dialogs.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr size_t palname_limit = 255;
-
-void select_tool(drawmodetype tool) { drawmode = tool; }
 
 void new_pattern() {
     showmouse(0);
@@ -89,32 +88,53 @@ const command commands[] = {
     {"New", new_pattern},
     {"Exit", [] { done = 1; }},
     {"Show Grid", toggle_grid},
-    {"Pencil", [] { select_tool(PENCIL); }},
-    {"Spill", [] { select_tool(SPILL); }},
-    {"Line", [] { select_tool(LINE); }},
-    {"Full Box", [] { select_tool(BOX_FULL); }},
-    {"Empty Box", [] { select_tool(BOX_EMPTY); }},
-    {"Airbrush", [] { select_tool(AIRBRUSH); }},
-    {"Paintbrush", [] { select_tool(PAINTBRUSH); }},
-    {"Replace", [] { select_tool(REPLACE); }},
-    {"Highlight", highlight},
-    {"Envelop", [] { select_tool(ENVELOP); }},
+    {"Pencil", nullptr, PENCIL},
+    {"Spill", nullptr, SPILL},
+    {"Line", nullptr, LINE},
+    {"Full Box", nullptr, BOX_FULL},
+    {"Empty Box", nullptr, BOX_EMPTY},
+    {"Airbrush", nullptr, AIRBRUSH},
+    {"Paintbrush", nullptr, PAINTBRUSH},
+    {"Replace", nullptr, REPLACE},
+    {"Highlight", highlight, HIGHLIGHT},
+    {"Envelop", nullptr, ENVELOP},
     {"Optimize Grid", optimize_grid},
     {"Grid Colour", grid_colour},
     {"Air Speed", air_speed},
     {"Load Palette", load_palette},
 };
 
-}  // namespace
+// A tool chosen by a command that does not name it is known by that text.
+std::string last_tool_text;
+int16_t last_tool = no_tool;
 
-bool run_command(const char* text) {
+bool run_known_command(const char* text) {
     for (const command& entry : commands) {
         if (std::strcmp(text, entry.name) == 0) {
-            entry.action();
+            entry.run();
             return true;
         }
     }
     return run_added_command(text);
+}
+
+}  // namespace
+
+bool run_command(const char* text) {
+    const drawmodetype before = drawmode;
+    const bool known = run_known_command(text);
+    if (drawmode != before) {
+        last_tool = drawmode;
+        last_tool_text = text;
+    }
+    return known;
+}
+
+const char* tool_entry_text() {
+    for (const command& entry : commands)
+        if (entry.tool == drawmode) return entry.name;
+    if (const char* added = added_tool_command(drawmode)) return added;
+    return last_tool == drawmode ? last_tool_text.c_str() : "";
 }
 
 void handle_option(int16_t mop, int16_t copt) {

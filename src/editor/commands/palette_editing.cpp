@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/commands/daily_tools.h"
 #include "editor/editor.h"
+#include "editor/view/window_title.h"
 #include "graphics/graphics.h"
 #include "platform/pc/emulated_pc.h"
 
@@ -68,7 +69,10 @@ void edit_colour() {
 
 void colour_ramp() {
     uint8_t end = 0;
-    if (!pick_ramp_end(end) || end == colour) return;
+    show_waiting_for("Colour Ramp: click the far end");
+    const bool picked = pick_ramp_end(end);
+    show_waiting_for(nullptr);
+    if (!picked || end == colour) return;
     const uint8_t lo = colour < end ? colour : end, hi = colour < end ? end : colour;
     palettetype p = dac_now();
     const colourtype a = p.colour[lo], b = p.colour[hi];

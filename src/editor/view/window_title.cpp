@@ -4,12 +4,17 @@
 #include <string>
 
 #include "device/device.h"
+#include "editor/commands/commands.h"
 #include "editor/editor.h"
 #include "editor/history/history.h"
 
 namespace {
 
+// The text dialog takes printable ASCII alone, which UTF-8 keeps as it is.
+const char* const dash = " \xE2\x80\x94 ";  // an em dash
+
 bool unsaved = false;
+const char* waiting_for = nullptr;
 std::string shown;
 
 // The name without its folders, as a window title shows a file.
@@ -18,15 +23,34 @@ const char* file_name() {
     return slash ? slash + 1 : picname;
 }
 
-void show_title() {
-    std::string title = "mosak";
-    const char* name = file_name();
-    if (*name) {
-        // The text dialog takes printable ASCII alone, which UTF-8 keeps as it is.
-        title += " \xE2\x80\x94 ";  // an em dash
+// The file: its name, and a star while it has unsaved changes.
+void add_file(std::string& title) {
+    if (const char* name = file_name(); *name) {
+        title += dash;
         title += name;
     }
     if (unsaved) title += " *";
+}
+
+// What the next click does: the tool, by its entry's text, and Wrap Drawing
+// when it is on; or what a waiting command waits for.
+void add_status(std::string& title) {
+    if (waiting_for) {
+        title += dash;
+        title += waiting_for;
+        return;
+    }
+    std::string status = tool_entry_text();
+    if (wrap_drawing) status += status.empty() ? "Wrap Drawing" : ", Wrap Drawing";
+    if (status.empty()) return;
+    title += dash;
+    title += status;
+}
+
+void show_title() {
+    std::string title = "mosak";
+    add_file(title);
+    add_status(title);
     if (title == shown) return;
     shown = title;
     setwindowtitle(title.c_str());
@@ -42,8 +66,14 @@ void pattern_changed(const pattern_state&, bool now_unsaved) {
 void follow_pattern_in_title() {
     add_pattern_listener(pattern_changed);
     unsaved = false;
+    waiting_for = nullptr;
     shown.clear();
     show_title();
 }
 
 void name_window() { show_title(); }
+
+void show_waiting_for(const char* what) {
+    waiting_for = what;
+    show_title();
+}

@@ -14,6 +14,7 @@
 // (never, for -1).
 EM_JS(void, page_present, (const uint32_t* rgba), { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000)); });
 EM_JS(void, page_tone, (int hz), { Module.page.tone(hz); });
+EM_JS(void, page_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_ASYNC_JS(void, page_wait, (int ms), { await Module.page.wait(ms); });
 
 namespace platform {
@@ -38,6 +39,8 @@ uint64_t WebHost::now_us() { return uint64_t(emscripten_get_now() * 1000.0); }
 void WebHost::tone(uint16_t hz) { page_tone(hz); }
 
 void WebHost::silence() { page_tone(0); }
+
+void WebHost::set_title(const char* title) { page_title(title); }
 
 bool WebHost::screen_changed(const EmulatedPC& pc) const { return !drawn_ || shown_.differs_from(pc); }
 

@@ -23,6 +23,8 @@ public:
     uint64_t now_us() override;
     void tone(uint16_t hz) override;
     void silence() override;
+    // The page's tab shows the title a window would.
+    void set_title(const char* title) override;
 
     // An event of the page, as its script hands it on.
     struct Event {
