@@ -96,7 +96,7 @@ TEST_F(PaletteRun, ATextPalettesOwnValuesComeBackOutOfEveryFile) {
     });
     press_key(13);
     pick_colour(2);
-    pick("Edit Colour", true);
+    pick("Edit Colour");
     host.extended(72).key(13).wait_ms(5).key(13).wait_ms(5).key(13).wait_ms(5);  // red one up
     pick("Save Palette...").answer("out.gpl");
     pick("Export PNG...").answer("out.png").check([this] {
