@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #ifndef MOSAK_VERSION
 #define MOSAK_VERSION "unknown"
@@ -58,9 +61,27 @@ bool same_file(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The long options that `given` ("--re", "--re=x") abbreviates, as getopt
+// names them: " '--record' '--replay'".
+std::string options_abbreviated(const option* options, const std::string& given) {
+    if (given.compare(0, 2, "--") != 0) return {};
+    const std::string stem = given.substr(2, given.find('=') == std::string::npos ? std::string::npos
+                                                                                   : given.find('=') - 2);
+    std::string found;
+    for (const option* o = options; o->name; o++)
+        if (std::string(o->name).compare(0, stem.size(), stem) == 0) found += " '--" + std::string(o->name) + "'";
+    return found;
+}
+
 enum LongOnly { record_option = 256, replay_option, frames_option, expect_option, version_option };
 
 }  // namespace
+
+bool standard_output_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "mosak: cannot write to standard output: %s\n", std::strerror(errno));
+    return false;
+}
 
 int read_options(int argc, char** argv, Options& options) {
     static const option long_options[] = {
@@ -91,10 +112,18 @@ int read_options(int argc, char** argv, Options& options) {
                 return usage_error("--expect takes a SHA-256: 64 hex digits, not \"" + std::string(optarg) +
                                    "\"");
             break;
-        case 'h': std::printf("%s%s", synopsis, description); return 0;
-        case version_option: std::printf("mosak %s\n", MOSAK_VERSION); return 0;
+        case 'h': std::printf("%s%s", synopsis, description); return standard_output_written() ? 0 : 1;
+        case version_option:
+            std::printf("mosak %s\n", MOSAK_VERSION);
+            return standard_output_written() ? 0 : 1;
         case ':': return usage_error("option " + given + " needs a value");
-        default: return usage_error("unknown option " + given);
+        default: {
+            const std::string candidates = options_abbreviated(long_options, given);
+            if (candidates.find("' '") != std::string::npos)
+                return usage_error("option '" + given.substr(0, given.find('=')) +
+                                   "' is ambiguous; possibilities:" + candidates);
+            return usage_error("unknown option " + given);
+        }
         }
     }
     if (optind < argc) options.picture = argv[optind++];

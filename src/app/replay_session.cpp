@@ -96,8 +96,8 @@ int replay_session(const Options& options) {
         frames.take(pc);
         const std::string sha = platform::frame_sha256(pc);
         std::printf("%s\n", sha.c_str());
-        std::fflush(stdout);
         int status = program_status != 0 ? program_status : frames.good() ? 0 : 1;
+        if (!standard_output_written()) status = 1;
         std::string wrong;
         const std::string ended_at = "the program ended at poll " + std::to_string(host.polls());
         if (session.ended() && host.polled_past_end()) {

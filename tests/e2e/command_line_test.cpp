@@ -121,6 +121,44 @@ TEST_F(CommandLine, ReplayPrintsTheLastFramesSha256AndExpectChecksIt) {
     EXPECT_EQ(plain.status, 1) << plain.err;
 }
 
+// A script learns from the status that nothing reached standard output.
+TEST_F(CommandLine, HelpVersionAndReplayEndWithStatus1WhenStandardOutputIsFull) {
+    folder.write("s.session", click_then_escape);
+    for (const std::string option : {"--help", "--version", "--replay"}) {
+        const std::string line = program + " " + option + (option == "--replay" ? " s.session" : "") + " >/dev/full";
+        const child_process::Result r = child_process::run({"/bin/sh", "-c", line}, 60000,
+                                                           {"XDG_STATE_HOME=" + folder.path()}, folder.path());
+        ASSERT_TRUE(r.finished) << option;
+        EXPECT_EQ(r.status, 1) << option << ": " << r.err;
+        EXPECT_NE(r.err.find("mosak: cannot write to standard output: No space left on device\n"),
+                  std::string::npos)
+            << option << ": " << r.err;
+    }
+}
+
+// An abbreviation is taken when it fits one option only.
+TEST_F(CommandLine, AnAbbreviationThatFitsTwoOptionsIsAmbiguous) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string first_line;
+    } cases[] = {
+        {{"--re", "s.session"}, "mosak: option '--re' is ambiguous; possibilities: '--record' '--replay'"},
+        {{"--r=s.session"}, "mosak: option '--r' is ambiguous; possibilities: '--record' '--replay'"},
+        {{"--ver"}, ""},
+        {{"--nothing"}, "mosak: unknown option --nothing"},
+    };
+    for (const Case& c : cases) {
+        const child_process::Result r = mosak(c.args);
+        if (c.first_line.empty()) {
+            EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line);
+        EXPECT_NE(r.err.find("Try 'mosak --help' for more."), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(CommandLine, ReplayOpensThePictureTheSessionStartedWith) {
     const std::string big = picture_bytes(30, 10, [](int x, int y) { return uint8_t(1 + (x * y) % 7); });
     // The editor started for it here, ended by Escape: the frame to expect.
@@ -229,16 +267,27 @@ TEST_F(CommandLine, AReplayThatGoesAnotherWayThanItsEndLineFails) {
 
 namespace {
 
-// With no display at all the program says so and ends, rather than run on
-// where no one can see it.
+// With no display the program says so, naming the one it tried, and ends,
+// rather than run on where no one can see it.
 TEST(CommandLineWithoutADisplay, SaysThereIsNoWindowAndEndsWithStatus1) {
-    RunFolder folder{{}};
-    const child_process::Result r = child_process::run(
-        {program}, 20000,
-        {"XDG_STATE_HOME=" + folder.path(), "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, folder.path());
-    ASSERT_TRUE(r.finished) << "still running without a display";
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("mosak: cannot open a window: no display"), std::string::npos) << r.err;
+    struct Case {
+        std::string display, message;
+    } cases[] = {
+        {"", "mosak: cannot open a window: no display to show it on (DISPLAY and WAYLAND_DISPLAY are not set)\n"},
+        // A display number no server answers at.
+        {":97", "mosak: cannot open a window: no display to show it on: cannot reach \":97\" (DISPLAY)\n"},
+    };
+    for (const Case& c : cases) {
+        RunFolder folder{{}};
+        const child_process::Result r = child_process::run(
+            {program}, 20000,
+            {"XDG_STATE_HOME=" + folder.path(), "DISPLAY=" + c.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+            folder.path());
+        ASSERT_TRUE(r.finished) << "still running without a display";
+        EXPECT_EQ(r.status, 1);
+        // The display libraries may have their say first.
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ struct RealWindow : ::testing::Test {
     virtual Desktop desktop() const { return {1024, 768}; }
     // What the program is started with, after its name.
     virtual std::vector<std::string> arguments() const { return {}; }
+    // More of its environment.
+    virtual std::vector<std::string> environment() const { return {}; }
 
     void SetUp() override {
         xvfb = child_process::find_program("Xvfb");
@@ -177,6 +179,7 @@ struct RealWindow : ::testing::Test {
         options.env = {"DISPLAY=" + display->name(), "XDG_STATE_HOME=" + state_home(),
                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
                        "/tests/leaks-not-ours.txt"};
+        for (const std::string& variable : environment()) options.env.push_back(variable);
         options.folder = folder.path();
         options.err_fd = err;
         const std::string binary = std::string(MOSAK_BUILD_DIR) + "/mosak";
@@ -642,6 +645,37 @@ INSTANTIATE_TEST_SUITE_P(Tools, RealWindowAfterADrag,
                                            DragCase{"line_ending_outside", "Line", true},
                                            DragCase{"paintbrush_ending_outside", "Paintbrush", true}),
                          [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
+// Without a sound device the speaker is mute and says so once: the beeps of
+// keys dropped from a full keyboard buffer (typed while a line is dragged)
+// print nothing more, however many there are.
+struct RealWindowWithoutSound : RealWindow {
+    std::vector<std::string> environment() const override {
+        return {"SDL_AUDIODRIVER=alsa", "AUDIODEV=no-such-device"};
+    }
+};
+
+TEST_F(RealWindowWithoutSound, SaysSoOnceAndNotAtEveryBeep) {
+    const std::vector<Action> actions{ws::move(rest_x, rest_y), ws::key("l", 'l'), ws::cell(3, 5, Action::Move)};
+    play_all(actions, ws::replay(actions), "without-sound");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(window->press()) << window->error();
+    auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+        return n;
+    };
+    std::string after_first;
+    for (int round = 0; round < 2; round++) {
+        ASSERT_TRUE(window->type(std::string(20, '1'))) << window->error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 * slowdown));
+        if (round == 0) after_first = said();
+    }
+    EXPECT_EQ(count(after_first, "mosak: no sound: "), 1u) << after_first;
+    EXPECT_EQ(said(), after_first) << "the second round of beeps printed more";
+    ASSERT_TRUE(window->release()) << window->error();
+    escape_ends_the_program();
+}
 
 // ---- What a desktop user expects of the window ----
 

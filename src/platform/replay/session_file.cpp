@@ -98,7 +98,11 @@ bool read_session(std::istream& in, Session& session, std::string& error) {
         number++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (number == 1) {
-            if (line != session_first_line) return fail(std::string("\"") + session_first_line + "\"");
+            // Read as the other lines are: by its words, after the mark some
+            // editors put before a file's text.
+            if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+            if (words_of(line) != words_of(session_first_line))
+                return fail(std::string("\"") + session_first_line + "\"");
             continue;
         }
         if (line.empty() || line[0] == '#') continue;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -40,9 +41,9 @@ void SpeakerAudio::tone(uint16_t hz) {
         return;
     }
     hz_ = hz;
-    if (device_) return;
+    if (device_ || unavailable_) return;
     if (!subsystem_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return give_up();
         subsystem_ = true;
     }
     SDL_AudioSpec want{}, got{};
@@ -54,9 +55,16 @@ void SpeakerAudio::tone(uint16_t hz) {
     want.userdata = this;
     phase_ = 0;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!device_) return;  // no sound card: the tone stays silent
+    if (!device_) return give_up();
     rate_ = got.freq;
     SDL_PauseAudioDevice(device_, 0);
+}
+
+// No sound card: the speaker stays mute, and said so once, not at every beep
+// (the sound library also has its say at each try).
+void SpeakerAudio::give_up() {
+    unavailable_ = true;
+    std::fprintf(stderr, "mosak: no sound: %s\n", SDL_GetError());
 }
 
 void SpeakerAudio::silence() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_frame.h"
 #include "platform/sdl/sdl_real_size.h"
@@ -66,6 +67,22 @@ bool SdlHost::open_on_first_frame(const char* title) {
     return true;
 }
 
+namespace {
+
+// The displays the environment names, none of which answered.
+std::string displays_unreached() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        named += (named.empty() ? "" : " or ") + std::string("\"") + value + "\" (" + variable + ")";
+    }
+    if (named.empty()) return "no display to show it on (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return "no display to show it on: cannot reach " + named;
+}
+
+}  // namespace
+
 bool SdlHost::start_video() {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -84,7 +101,7 @@ bool SdlHost::start_video() {
     const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (invisible && !(asked && *asked)) {
-        error_ = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        error_ = displays_unreached();
         close();
         return false;
     }

@@ -80,6 +80,24 @@ TEST(SessionFile, CommentsBlankLinesAndCrLfAreTaken) {
     EXPECT_FALSE(session.ended());
 }
 
+// The first line is read by its words, as every other line is, after the
+// byte-order mark some editors write first.
+TEST(SessionFile, TheFirstLineTakesAByteOrderMarkAndBlanks) {
+    for (const std::string first : {"\xEF\xBB\xBFmosak session 1", "mosak session 1  ", "mosak session 1\t",
+                                    "\xEF\xBB\xBFmosak  session 1 \r", " mosak session 1"}) {
+        Session session;
+        std::string error;
+        EXPECT_TRUE(read(first + "\n3 10 key 97\n", session, error)) << error;
+        EXPECT_EQ(session.lines.size(), 1u);
+    }
+    for (const std::string first : {"\xEF\xBBmosak session 1", "mosak session 1 x", "mosak session 12"}) {
+        Session session;
+        std::string error;
+        EXPECT_FALSE(read(first + "\n3 10 key 97\n", session, error)) << first;
+        EXPECT_EQ(error, "line 1: expected \"mosak session 1\"");
+    }
+}
+
 TEST(SessionFile, ALineItCannotTakeGivesItsNumberAndWhatWasExpected) {
     const std::string head = "mosak session 1\n1 0 move 1 2\n";
     struct Case {
