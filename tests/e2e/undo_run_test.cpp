@@ -13,7 +13,6 @@
 #include "e2e/script_steps.h"
 #include "editor/editor.h"
 #include "editor/history/history.h"
-#include "editor/history/pattern_state.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/replay/scripted_host.h"
 
@@ -239,12 +238,11 @@ TEST_F(HistoryRun, UndoAfterASaveMarksThePatternAsItReallyIs) {
 
 TEST_F(HistoryRun, TheOldestStepsGoFirstOverTheMemoryBound) {
     Snapshot kept;
-    // Room for three steps of a 24 x 20 pattern, each keeping two states.
-    constexpr size_t step = 2 * (sizeof(pattern_state) + 24 * 20);
-    host.then([] { set_history_limit(3 * step + step / 2); });
     for (int n = 0; n < 6; n++) {
         if (n == 3) host.then([&] { kept = Snapshot::take(); });
         tap(host, cell_x(n), cell_y(0));
+        // Every dot is a step of one size: room for three of them.
+        if (n == 0) host.then([] { set_history_limit(3 * history_bytes()); });
     }
     for (int n = 0; n < 6; n++) host.key(ctrl_z).wait_ms(20);
     host.then([&] {

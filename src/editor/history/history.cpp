@@ -1,5 +1,7 @@
-// The undo history: each step keeps the whole state before and after it, so
-// undo and redo put back exactly what was there, size and colours included.
+// The undo history: the pattern as it now stands is kept whole (`present`),
+// and each step only the other side of what it changed, so undo and redo put
+// back exactly what was there, size and colours included, while a pencil dot
+// costs a few bytes.
 #include "editor/history/history.h"
 
 #include <cstdio>
@@ -10,14 +12,13 @@
 #include "device/device.h"
 #include "editor/editor.h"
 #include "editor/files/document.h"
+#include "editor/history/pattern_change.h"
 #include "editor/history/pattern_state.h"
+#include "editor/view/display_colours.h"
 
 namespace {
 
-struct step {
-    pattern_state before, after;
-    size_t bytes() const { return before.bytes() + after.bytes(); }
-};
+using step = pattern_change;
 
 constexpr size_t default_limit = size_t(64) << 20;
 
@@ -27,7 +28,8 @@ size_t held_bytes = 0;
 size_t limit_bytes = default_limit;
 
 bool step_open = false;
-pattern_state opened;  // the state when the open step began
+pattern_state present;         // the pattern as the history last saw it
+uint64_t present_colours = 0;  // the colours' generation it was read at
 std::vector<pattern_listener> listeners;
 
 void tell_listeners(const pattern_state& now) {
@@ -54,8 +56,11 @@ void clear_steps() {
     step_open = false;
 }
 
-bool changed(const pattern_state& a, const pattern_state& b) {
-    return !a.same_pattern(b) || !a.same_colours(b);
+// Changes made outside a step (a picture opened at start-up) become the
+// present without a step of their own.
+void take_present(pattern_state now) {
+    present = std::move(now);
+    present_colours = display_colours_generation();
 }
 
 // The file (its name, kind and what it holds) and the grid colour go back
@@ -64,36 +69,37 @@ bool changed(const pattern_state& a, const pattern_state& b) {
 // "Save as..." or a grid colour chosen since the step is kept, and "Save"
 // after undoing a load cannot write the earlier pattern over the loaded file.
 // The listeners hear of the pattern as it then is.
-void put_back(const pattern_state& state, const pattern_state& other) {
+void take_back(step& s) {
+    held_bytes -= s.bytes();  // a step that resized holds the other size now
+    s.exchange_with(present);
+    held_bytes += s.bytes();
     showmouse(0);
-    state.restore(state.gridcolour != other.gridcolour ? state.gridcolour : gridcolour);
-    if (state.file_name != other.file_name || !state.doc.same_file(other.doc)) {
-        std::snprintf(picname, sizeof picname, "%s", state.file_name.c_str());
-        document& doc = current_document();
-        const formats::palette8 kept = doc.kept;
-        doc = state.doc;
-        doc.kept = kept;
+    present.restore(s.changes_grid_colour() ? present.gridcolour : gridcolour);
+    if (s.changes_file()) {
+        std::snprintf(picname, sizeof picname, "%s", present.file_name.c_str());
+        current_document() = present.doc;
     }
     showmouse(1);
-    tell_listeners(pattern_state::capture());
+    present.scale = scale;
+    present.gridcolour = gridcolour;
+    present.file_name = picname;
+    present_colours = display_colours_generation();
+    tell_listeners(present);
 }
 
 }  // namespace
 
-void begin_step() {
-    opened = pattern_state::capture();
-    step_open = true;
-}
+void begin_step() { step_open = true; }
 
 void end_step() {
     if (!step_open) return;
     step_open = false;
-    pattern_state now = pattern_state::capture();
-    if (!changed(opened, now)) return;
+    step s = step::follow_screen(present, present_colours);
+    if (!s.changes_pattern()) return;
     drop_redo_branch();
-    done_steps.push_back({std::move(opened), std::move(now)});
-    held_bytes += done_steps.back().bytes();
-    tell_listeners(done_steps.back().after);  // before the limit may drop it
+    held_bytes += s.bytes();
+    done_steps.push_back(std::move(s));
+    tell_listeners(present);
     keep_within_limit();
 }
 
@@ -104,7 +110,7 @@ bool undo_step() {
     if (done_steps.empty()) return false;
     undone_steps.push_back(std::move(done_steps.back()));
     done_steps.pop_back();
-    put_back(undone_steps.back().before, undone_steps.back().after);
+    take_back(undone_steps.back());
     return true;
 }
 
@@ -113,22 +119,31 @@ bool redo_step() {
     if (undone_steps.empty()) return false;
     done_steps.push_back(std::move(undone_steps.back()));
     undone_steps.pop_back();
-    put_back(done_steps.back().after, done_steps.back().before);
+    take_back(done_steps.back());
     return true;
 }
 
 void forget_steps() {
     clear_steps();
-    tell_listeners(pattern_state::capture());
+    take_present(pattern_state::capture());
+    tell_listeners(present);
+}
+
+// The pattern as it now is, as what its file holds.
+pattern_state take_as_file() {
+    pattern_state now = pattern_state::capture();
+    now.doc.content = current_document().content = std::make_shared<const file_content>(now.content());
+    return now;
 }
 
 void forget_history() {
     clear_steps();
-    current_document().content = std::make_shared<const file_content>(pattern_state::capture().content());
+    take_present(take_as_file());
 }
 
 size_t steps_to_undo() { return done_steps.size(); }
 size_t steps_to_redo() { return undone_steps.size(); }
+size_t history_bytes() { return held_bytes; }
 
 void set_history_limit(size_t bytes) {
     limit_bytes = bytes;
@@ -136,9 +151,9 @@ void set_history_limit(size_t bytes) {
 }
 
 void mark_saved() {
-    pattern_state now = pattern_state::capture();
-    now.doc.content = current_document().content = std::make_shared<const file_content>(now.content());
+    pattern_state now = take_as_file();
     tell_listeners(now);
+    if (!step_open) take_present(std::move(now));
 }
 
 // What the file holds is the pattern; a PNG holds its colours too.

@@ -21,10 +21,13 @@ void forget_steps();
 // How many steps undo and redo can take now.
 size_t steps_to_undo();
 size_t steps_to_redo();
+// The bytes the steps hold, the pattern as it now stands not counted.
+size_t history_bytes();
 // Oldest steps go first once the history holds more than this.
 void set_history_limit(size_t bytes);
 
-// The pattern as it stands was just saved or loaded.
+// The pattern as it stands was just saved or loaded. Outside a step, what was
+// loaded becomes the present state without a step of its own.
 void mark_saved();
 // The pattern differs from what was last saved or loaded (or from the start).
 bool pattern_unsaved();

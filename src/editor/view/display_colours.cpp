@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "platform/pc/emulated_pc.h"
 
 static_assert(sizeof(colourtype) == 3, "a palette is 768 bytes, as the DAC holds it");
 
@@ -13,6 +14,8 @@ formats::palette6 display_colours() {
     std::memcpy(colours.data(), shown.colour, colours.size());
     return colours;
 }
+
+uint64_t display_colours_generation() { return platform::pc().dac_generation(); }
 
 void show_colours(const formats::palette6& colours) {
     std::memcpy(palette.colour, colours.data(), colours.size());
