@@ -62,6 +62,8 @@ void handle_replacement();
 void handle_highlighting(int16_t mx, int16_t my);
 void handle_envelopment();
 void handle_shade(int16_t px, int16_t py);
+void handle_grab(int16_t px, int16_t py);
+void handle_stamp(int16_t px, int16_t py);
 
 // Menu commands, pattern files, grid resizing
 void handle_option(int16_t mop, int16_t copt);

@@ -11,6 +11,7 @@
 #include "editor/history/history.h"
 #include "editor/files/recovery.h"
 #include "editor/view/window_title.h"
+#include "editor/tools/stamp_preview.h"
 #include "editor/tools/wrap_drawing.h"
 #include "graphics/graphics.h"
 #include "platform/pc/alloc.h"
@@ -98,6 +99,7 @@ int mosak::main() {
             const int16_t mx = mousex();
             const int16_t my = mousey();
             if (kbhit() != 0) {
+                hide_stamp_preview();
                 handle_keypress();
                 name_window();  // a tool's key
                 if (const int8_t request = take_history_request(); request != 0) {
@@ -109,8 +111,15 @@ int mosak::main() {
                 }
             }
             const bool pressed = buttonpressed() != 0;
-            if (!pressed) end_step();  // a stroke on the grid is one step, press to release
+            if (!pressed) {
+                end_step();  // a stroke on the grid is one step, press to release
+                if (menu_open == -1)
+                    follow_stamp_preview(mx, my);
+                else
+                    hide_stamp_preview();
+            }
             if (pressed) {
+                hide_stamp_preview();
                 if (menu_open != -1 &&
                     on_open_menu(mx, my, menux, menuy, undermenu[0], undermenu[1]) != 0) {
                     const int16_t copt = current_option(my, menuy, menulength[menu_open]);

@@ -14,6 +14,7 @@ int16_t airbrush_rate, airbrush_range;
 palettetype palette;
 bool wrap_drawing;
 int16_t shade_first, shade_last;
+brushtype brush;
 
 void reset_editor_state() {
     gridx = 5;
@@ -38,6 +39,7 @@ void reset_editor_state() {
     wrap_drawing = false;
     shade_first = 16;  // the grey ramp of the start-up palette
     shade_last = 31;
+    brush.width = brush.height = 0;
 }
 
 namespace {

@@ -22,6 +22,8 @@ enum drawmodetype : int16_t {
     ENVELOP = 12,
     WRAP_SPILL = 13,  // tools added beside the first ones
     SHADE = 14,
+    GRAB_BRUSH = 15,
+    STAMP = 16,
 };
 
 constexpr int16_t pattern_x = 220;  // the pattern area's top-left corner
@@ -53,6 +55,16 @@ extern palettetype palette;
 // Wrap Drawing (off at start) and the Shade tool's range of indices.
 extern bool wrap_drawing;
 extern int16_t shade_first, shade_last;
+
+// The brush: a piece of a pattern taken by the grab and put down by the
+// stamp. It is no part of the pattern's file, so opening, loading, clearing
+// or resizing the pattern leaves it as it is.
+constexpr int16_t brush_size_limit = 100;
+struct brushtype {
+    int16_t width, height;  // 0 x 0 until the first grab
+    uint8_t pixels[brush_size_limit * brush_size_limit];  // row by row, width to a row
+};
+extern brushtype brush;
 
 // Puts every global back to its start-up value (a new run of the editor).
 void reset_editor_state();

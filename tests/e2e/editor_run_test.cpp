@@ -149,7 +149,7 @@ TEST_F(EditorRun, MenuFileOfNoMenusDrawsTheBarsClampedEdges) {
 
 TEST_F(EditorRun, MenuOpensStaysOnItsTitleAndClosesOnAClickThatStillDraws) {
     Frame open = editor_screen::startup_frame();
-    editor_screen::add_menu_box(open, 33, 6, {6, 10, 8, 4, 8, 9, 5, 7, 9, 7, 10, 5});
+    editor_screen::add_menu_box(open, 33, 6, {6, 10, 8, 4, 8, 9, 5, 7, 9, 7, 10, 5, 10, 5, 17, 15, 16});
     tap(host, 40, 5).then([&] {
         EXPECT_TRUE(screen_is(open));
         EXPECT_TRUE(editor_screen::has_text(36, 9, 71, 14));  // "Pencil"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/tools/wrap_drawing.h"
 #include "platform/pc/emulated_pc.h"
 
 namespace screen_watch {
@@ -89,6 +90,55 @@ struct Snapshot {
     uint8_t at(int x, int y) const { return vram[size_t(x + 320 * y)]; }
 };
 
+// With the stamp as the tool and the pointer resting where a click stamps,
+// the cells under the brush, held by its middle pixel, may show its pixels
+// other than 0 instead: the preview.
+inline bool stamp_preview_shows(int px, int py, uint8_t shown) {
+    const platform::EmulatedPC& pc = platform::pc();
+    if (drawmode != STAMP || brush.width == 0 || pc.mouse_buttons() != 0) return false;
+    const int16_t mx = int16_t(pc.mouse_x() / 2), my = pc.mouse_y();
+    int hx = picx(mx), hy = picy(my);
+    if (hx == -1 || hy == -1) {
+        if (!wrap_drawing || !on_tiled_background(mx, my)) return false;
+        hx = mx - pattern_x;
+        hy = my - pattern_y;
+    }
+    const int left = hx - (brush.width - 1) / 2, top = hy - (brush.height - 1) / 2;
+    for (int by = 0; by < brush.height; by++)
+        for (int bx = 0; bx < brush.width; bx++) {
+            int x = left + bx, y = top + by;
+            if (wrap_drawing) {
+                x = ((x % xgridsize) + xgridsize) % xgridsize;
+                y = ((y % ygridsize) + ygridsize) % ygridsize;
+            }
+            const uint8_t c = brush.pixels[by * brush.width + bx];
+            if (x == px && y == py && c != 0 && c == shown) return true;
+        }
+    return false;
+}
+
+// A cell that showed the stamp's preview, not its pattern pixel, and shows
+// that pixel now: the pointer has left and taken the preview with it. Or one
+// that shows it now, the pointer come back.
+// The cell along one axis whose view covers screen coordinate v, or -1.
+inline int cell_showing(int v, int origin, int cells) {
+    const int from = v - origin;
+    if (scale == 1 && grid_showing)  // the frame shows the last cell once more
+        return from >= 0 && from <= cells ? (from < cells ? from : cells - 1) : -1;
+    if (grid_showing) return from > 0 && from < cells * scale && from % scale != 0 ? from / scale : -1;
+    return from > 0 && from <= cells * scale ? (from - 1) / scale : -1;
+}
+
+inline bool preview_moved(const Snapshot& before, int x, int y) {
+    if (brush.width == 0) return false;
+    const int px = cell_showing(x, gridx, xgridsize), py = cell_showing(y, gridy, ygridsize);
+    if (px == -1 || py == -1) return false;
+    const uint8_t now = platform::pc().vram[x + 320 * y];
+    if (stamp_preview_shows(px, py, now)) return true;
+    return before.at(x, y) != before.at(pattern_x + px, pattern_y + py) &&
+           now == platform::pc().vram[pattern_x + px + 320 * (pattern_y + py)];
+}
+
 // Empty when every pixel that `kept` names still shows what `before` held.
 inline std::string unchanged_faults(const Snapshot& before,
                                     const std::function<bool(int, int)>& kept,
@@ -97,7 +147,8 @@ inline std::string unchanged_faults(const Snapshot& before,
     int wrong = 0, fx = 0, fy = 0;
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++)
-            if (vram[x + 320 * y] != before.at(x, y) && kept(x, y) && wrong++ == 0) {
+            if (vram[x + 320 * y] != before.at(x, y) && kept(x, y) && !preview_moved(before, x, y) &&
+                wrong++ == 0) {
                 fx = x;
                 fy = y;
             }

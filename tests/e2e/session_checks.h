@@ -7,6 +7,7 @@
 
 #include "e2e/editor_screen.h"
 #include "editor/editor.h"
+#include "e2e/screen_watch.h"
 #include "platform/pc/emulated_pc.h"
 
 namespace session_checks {
@@ -65,7 +66,8 @@ inline std::string idle_faults(const Tolerance& tolerance) {
             for (int y = gridy + py * scale + 1; y <= gridy + (py + 1) * scale - grid_showing; y++)
                 for (int x = gridx + px * scale + 1; x <= gridx + (px + 1) * scale - grid_showing;
                      x++)
-                    if (at(x, y) != want && !cells_under_clamped_frame(tolerance, y)) {
+                    if (at(x, y) != want && !cells_under_clamped_frame(tolerance, y) &&
+                        !screen_watch::stamp_preview_shows(px, py, at(x, y))) {
                         out << "cell (" << px << ", " << py << ") of " << xgridsize << " x "
                             << ygridsize << " at scale " << scale << " shows " << int(at(x, y))
                             << " at (" << x << ", " << y << "), pattern holds " << int(want);

@@ -324,7 +324,7 @@ inline std::string state_faults() {
         out << "airbrush speed " << airbrush_rate << ", spread " << airbrush_range;
     else if (highlight_direction < 0 || highlight_direction > 3)
         out << "highlight direction " << int(highlight_direction);
-    else if (drawmode < PENCIL || drawmode > SHADE || drawmode == CIRCLE_EMPTY ||
+    else if (drawmode < PENCIL || drawmode > STAMP || drawmode == CIRCLE_EMPTY ||
              drawmode == CIRCLE_FULL || drawmode == DITHER)
         out << "tool " << int(drawmode) << ", which no entry selects";
     else if (pc().mouse_hide_counter() != 0 && pc().mouse_hide_counter() != -1)
@@ -1046,7 +1046,7 @@ inline std::function<void(Watch&)> SessionWriter::after_command(const Command& c
             {"Pencil", PENCIL},  {"Paintbrush", PAINTBRUSH}, {"Airbrush", AIRBRUSH},
             {"Line", LINE},      {"Full Box", BOX_FULL},     {"Empty Box", BOX_EMPTY},
             {"Spill", SPILL},    {"Replace", REPLACE},       {"Highlight", HIGHLIGHT},
-            {"Envelop", ENVELOP}};
+            {"Envelop", ENVELOP}, {"Grab Brush", GRAB_BRUSH}};
         for (const auto& tool : tools)
             if (t == tool.first && drawmode != tool.second)
                 w.fail(what + ": tool " + std::to_string(drawmode));

@@ -67,6 +67,23 @@ public:
         return rows;
     }
 
+    // The brush as rows of digits, and a brush from such rows.
+    static std::vector<std::string> brush_rows() {
+        std::vector<std::string> rows;
+        for (int y = 0; y < brush.height; ++y) {
+            std::string row;
+            for (int x = 0; x < brush.width; ++x) row += char('0' + brush.pixels[y * brush.width + x]);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static void set_brush(const std::vector<std::string>& rows) {
+        brush.height = int16_t(rows.size());
+        brush.width = int16_t(rows[0].size());
+        for (int y = 0; y < brush.height; ++y)
+            for (int x = 0; x < brush.width; ++x) brush.pixels[y * brush.width + x] = uint8_t(rows[y][x] - '0');
+    }
+
     // A screen point inside the cell of pattern pixel (px, py).
     static int cell_x(int px) { return gridx + px * scale + (1 - grid_showing) + scale / 2; }
     static int cell_y(int py) { return gridy + py * scale + (1 - grid_showing) + scale / 2; }

@@ -9,6 +9,7 @@
 #include "editor/history/history.h"
 #include "editor/commands/palette_commands.h"
 #include "editor/commands/tile_tools.h"
+#include "editor/tools/brush.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ const command added_commands[] = {
     {"Edit Colour", edit_colour},
     {"Colour Ramp", colour_ramp},
     {"Default Palette", default_palette},
+
+    // the brush
+    {"Grab Brush", [] { drawmode = GRAB_BRUSH; }},
+    {"Stamp", [] {
+         if (have_brush()) drawmode = STAMP;  // nothing to stamp before the first grab
+     }},
+    {"Flip Brush Across", flip_brush_across},
+    {"Flip Brush Down", flip_brush_down},
+    {"Turn Brush Right", turn_brush_right},
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ void handle_drawing(int16_t px, int16_t py) {
         case ENVELOP: handle_envelopment(); break;
         case WRAP_SPILL: handle_wrap_spill(px, py); break;
         case SHADE: handle_shade(px, py); break;
+        case GRAB_BRUSH: handle_grab(px, py); break;
+        case STAMP: handle_stamp(px, py); break;
         default: break;  // the circles and dither have no tool
     }
     showmouse(1);

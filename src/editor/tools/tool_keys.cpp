@@ -15,6 +15,7 @@ const tool_key tool_keys[] = {
     {'p', "Pencil"},  {'b', "Paintbrush"}, {'a', "Airbrush"}, {'l', "Line"},
     {'f', "Full Box"}, {'e', "Empty Box"}, {'s', "Spill"},    {'r', "Replace"},
     {'h', "Highlight"}, {'v', "Envelop"},  {'w', "Wrap Spill"}, {'d', "Shade"},
+    {'g', "Grab Brush"}, {'t', "Stamp"},
 };
 
 }  // namespace

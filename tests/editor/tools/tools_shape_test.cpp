@@ -196,7 +196,7 @@ TEST_F(ShapeTools, DragConfinesTheMouseToTheGridAndFreesItAfter) {
 TEST_F(ShapeTools, ToolsWithoutAnImplementationDoNothing) {
     fill_pattern(3);
     const std::vector<uint8_t> before = screen();
-    for (int16_t mode : {3, 4, 9, 15, -1}) {
+    for (int16_t mode : {3, 4, 9, STAMP + 1, -1}) {
         drawmode = drawmodetype(mode);
         host.move(cell_x(2), cell_y(2)).press(1).wait_ms(5).release();
         ASSERT_TRUE(host.run([] { click_through_dispatcher(); })) << host.error();
