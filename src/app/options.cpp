@@ -23,7 +23,7 @@ constexpr const char* synopsis =
     "   or: mosak --record SESSION [FILE]\n"
     "   or: mosak --replay SESSION [--frames DIR] [--expect SHA256]\n";
 constexpr const char* description =
-    "Edit small seamless 256-colour patterns; FILE is a picture file to open.\n"
+    "Edit small seamless 256-colour patterns; FILE is a picture file or a PNG to open.\n"
     "\n"
     "  --record SESSION   write every input to the file SESSION while you work\n"
     "  --replay SESSION   run a recorded session without a window, saving files in\n"

@@ -11,8 +11,7 @@ namespace mosak {
 // The editor's entry: runs on whatever host is attached to the PC. Returns the
 // exit status: 0, or 1 when the font could not be loaded.
 int main();
-// As main(), and once the screen is drawn loads `picture` as "Load" would,
-// with "Yes" for the answer to the resize question.
+// As main(), and once the screen is drawn opens `picture` as "Open..." does.
 int main(const char* picture);
 }  // namespace mosak
 
@@ -69,7 +68,6 @@ void handle_stamp(int16_t px, int16_t py);
 void handle_option(int16_t mop, int16_t copt);
 void clear_screen();
 void load_picture();
-void load_picture_file(const char* name);  // "Load" of `name`, resizing without a question
 void open_start_picture();                  // the picture main(picture) was given, if any
 void save_picture(char* filename);
 void resize_grid();

@@ -186,7 +186,7 @@ TEST_F(EditorRun, ClickOnAnotherTitleSwitchesMenus) {
 }
 
 TEST_F(EditorRun, ExitFromTheMenuEndsTheRun) {
-    tap(tap(host, 10, 5), 20, entry_y(6));  // File, Exit
+    tap(tap(host, 10, 5), 20, entry_y(7));  // File, Exit
     ASSERT_TRUE(run()) << host.error();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(pc().mode(), platform::text_mode);

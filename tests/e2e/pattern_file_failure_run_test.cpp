@@ -59,7 +59,7 @@ void expect_unsavable(PatternRun& t, const std::string& name, const std::string&
         EXPECT_EQ(PatternRun::screen(), *before) << name;
         EXPECT_EQ(tree(folder), *files) << name;
         EXPECT_EQ(platform::pc().mouse_hide_counter(), 0) << name;
-        EXPECT_STREQ(picname, name.c_str());
+        EXPECT_STREQ(picname, "") << "a name nothing was written under is not taken";
         if (!kept.empty()) {
             EXPECT_EQ(t.file(kept), old_picture) << name;
         }
@@ -234,7 +234,7 @@ TEST_F(PatternFileFailure, FileThatCannotBeOpenedSaysSoUnlessCancelled) {
         pick("Load").answer(name).check([name] { EXPECT_TRUE(asks(cannot_open)) << name; });
         press_key(13).check([before, name] {
             EXPECT_EQ(screen(), *before) << name;
-            EXPECT_STREQ(picname, name);
+            EXPECT_STREQ(picname, "") << name;
         });
     }
     pick("Load");
@@ -308,18 +308,22 @@ TEST_F(PatternFileFailure, NamesTooLongForTheEditorAreNeverCut) {
         host.then([] { std::strcpy(picname, "KEEP.PIC"); });
         pick("Save as...").answer(name).check([] { EXPECT_TRUE(asks(cannot_save)); });
         press_key(13).check([this, files] {
-            EXPECT_STREQ(picname, "");
+            EXPECT_STREQ(picname, "KEEP.PIC");
             EXPECT_EQ(listing(), *files);
             EXPECT_EQ(file("KEEP.PIC"), std::string("\1\1\6", 3));
         });
         // "Save" asked for a name, typed too long.
+        host.then([] { picname[0] = '\0'; });
         pick("Save").answer(name).check([] { EXPECT_TRUE(asks(cannot_save)); });
-        press_key(13).check([this, files] { EXPECT_EQ(listing(), *files); });
+        press_key(13).check([this, files] {
+            EXPECT_EQ(listing(), *files);
+            EXPECT_STREQ(picname, "");
+        });
     }
     host.then([] { std::strcpy(picname, "KEEP.PIC"); });
     pick("Load").answer(too_long).check([] { EXPECT_TRUE(asks(cannot_open)); });
     press_key(13).check([] {
-        EXPECT_STREQ(picname, "");
+        EXPECT_STREQ(picname, "KEEP.PIC");
         EXPECT_EQ(pattern(1, 1), 15);
     });
     // 256 characters is still a name.

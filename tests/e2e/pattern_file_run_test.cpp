@@ -142,20 +142,18 @@ TEST_F(LoadSave, ZeroSizeByteLoadsAnEmptyPatternOfTheSameSize) {
     run();
 }
 
-TEST_F(LoadSave, CancelledNameIsKeptAndUsedByTheNextSave) {
+TEST_F(LoadSave, CancelledNameIsNotTakenAndTheNextSaveAsksAgain) {
     for (const char* entry : {"Save", "Save as..."}) {
         pick("New").draw(1, 1);
         pick(entry).check([] { EXPECT_TRUE(asks_for_text(name_question)); });
-        host.type(std::string(entry) == "Save" ? "LATER.PIC" : "AS.PIC").key(27);
-        check([this, entry] {
-            EXPECT_EQ(listing().count(std::string(entry) == "Save" ? "LATER.PIC" : "AS.PIC"), 0u);
-            EXPECT_STREQ(picname, std::string(entry) == "Save" ? "LATER.PIC" : "AS.PIC");
+        host.type("LATER.PIC").key(27);
+        check([this] {
+            EXPECT_EQ(listing().count("LATER.PIC"), 0u);
+            EXPECT_STREQ(picname, "");
         });
-        // Asks nothing now: the file is there as soon as the entry has run.
-        pick("Save").check([this] {
-            EXPECT_EQ(file(picname), std::string("\1\1\17", 3));
-            EXPECT_FALSE(asks_for_text(name_question));
-        });
+        pick("Save").check([] { EXPECT_TRUE(asks_for_text(name_question)); });
+        host.key(27);
+        check([this] { EXPECT_EQ(listing().count("LATER.PIC"), 0u); });
     }
     run();
 }
@@ -175,7 +173,7 @@ TEST_F(LoadSave, EmptyPatternWritesNothingAndKeepsTheOldFile) {
     pick("Save as...").answer("OLD.PIC").check([this] {
         EXPECT_EQ(file("OLD.PIC"), "\1\1\7");
         EXPECT_EQ(listing().size(), 3u);
-        EXPECT_STREQ(picname, "OLD.PIC");
+        EXPECT_STREQ(picname, "") << "nothing was written under it";
         EXPECT_TRUE(screen_is(editor_screen::startup_frame()));
     });
     run();
@@ -189,7 +187,7 @@ TEST_F(LoadSave, CancelledLoadChangesNothing) {
     host.type("ONE.PIC").key(27);
     check([&before] {
         EXPECT_EQ(screen(), before);
-        EXPECT_STREQ(picname, "ONE.PIC");
+        EXPECT_STREQ(picname, "");
         EXPECT_EQ(pattern(0, 0), 0);
     });
     run();

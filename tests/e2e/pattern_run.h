@@ -135,3 +135,18 @@ inline editor_screen::Frame loaded_screen(const std::string& shown, int w, int h
         for (int x = 0; x < pw && 220 + x < 320; x++) f.at(220 + x, 95 + y) = at(x, y);
     return f;
 }
+
+// The screen as "Open..." leaves it: a w x h pattern whose pixel (x, y) is
+// want(x, y), every cell showing it and the background tiled from it.
+template <typename F>
+::testing::AssertionResult opened_as(int w, int h, F want) {
+    if (xgridsize != w || ygridsize != h)
+        return ::testing::AssertionFailure() << "the pattern is " << xgridsize << " x " << ygridsize;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (PatternRun::pattern(x, y) != want(x, y))
+                return ::testing::AssertionFailure() << "pattern pixel (" << x << ", " << y << ") is "
+                                                     << int(PatternRun::pattern(x, y)) << ", not " << int(want(x, y));
+    if (::testing::AssertionResult cells = cells_show_pattern(); !cells) return cells;
+    return background_shows_pattern();
+}

@@ -1302,7 +1302,7 @@ TEST_F(RealWindowForAFile, APictureLargerThanTheGridOpensResized) {
         platform::ScriptedHost host;
         host.move(rest_x, rest_y).wait_ms(50).then([&] {
             expected = ws::screen_now();
-            EXPECT_TRUE(editor_screen::screen_is(loaded_screen(big, 30, 10, 7))) << "the scripted run";
+            EXPECT_TRUE(opened_as(30, 10, big_pixel)) << "the scripted run";
         });
         host.key(27);
         const std::string name = picture;

@@ -384,7 +384,7 @@ struct SessionWriter {
     // after it, and which step a key takes back is known only as the run
     // goes; until a command names the file again, "Save" is left out.
     bool name_may_move = false;  // a "Load" or "New" came up
-    bool name_known = true;
+    bool name_known = true;      // picname is the editor's for sure
     bool exited = false;
     bool may_exit = true;  // "Exit" may come up among the random commands
     int action = 0;
@@ -633,16 +633,26 @@ struct SessionWriter {
         c.typed2 = second->text;
         c.okay = first->okay;
         if (text == "Save as..." || text == "Save") {
-            if (c.asks_name) picname = held_name(c.typed);
-            if (text == "Save as...") name_known = true;
-            c.target = picname;
-            c.saves = !picname.empty() && (!c.asks_name || c.okay);
-            typed_names.insert(picname);
+            c.target = c.asks_name ? held_name(c.typed) : picname;
+            c.saves = !c.target.empty() && (!c.asks_name || c.okay);
+            typed_names.insert(c.target);
+            // A typed name is taken only once the file is written, which
+            // the pattern decides (an all-0 one writes nothing): until a
+            // name is known again, "Save" is left out.
+            if (c.asks_name && c.saves) {
+                picname = c.target;
+                name_known = false;
+            }
         } else if (text == "Load") {
-            picname = held_name(c.typed);
+            // Taken only when the file could be read.
+            if (c.okay) {
+                picname = held_name(c.typed);
+                name_known = false;
+            }
             name_may_move = true;
         } else if (text == "New") {
             picname.clear();
+            name_known = true;
             name_may_move = true;
         } else if (text == "Exit") {
             exited = true;

@@ -1,5 +1,5 @@
 // The editor started with a picture to open, as `mosak FILE` starts it: the
-// picture loads as "Load" loads it, with "Yes" to the resize question.
+// picture opens as "Open..." opens it, at its own size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,35 +9,32 @@
 namespace {
 
 using dialog_on_screen::asks;
-using editor_screen::screen_is;
 
 uint8_t stripes(int x, int y) { return uint8_t(1 + (x + 3 * y) % 9); }
 
 using StartPicture = PatternRun;
 
-TEST_F(StartPicture, LargerThanTheGridOpensResizedWithoutAQuestion) {
-    const std::string big = picture_bytes(30, 10, stripes);
-    folder.write("BIG.PIC", big);
-    check([big] {
-        EXPECT_FALSE(asks(resize_question));
-        EXPECT_EQ(xgridsize, 30);
-        EXPECT_EQ(ygridsize, 10);
-        EXPECT_EQ(scale, 7);
-        EXPECT_TRUE(screen_is(loaded_screen(big, 30, 10, 7)));
-        // "Save" then writes it back under its own name.
-        EXPECT_STREQ(picname, "BIG.PIC");
-    });
-    run("BIG.PIC");
-}
-
-TEST_F(StartPicture, SmallerOneSitsAtTheTopLeftOfTheStartingGrid) {
-    const std::string small = picture_bytes(3, 2, stripes);
-    folder.write("SMALL.PIC", small);
-    check([small] {
-        EXPECT_EQ(xgridsize, 24);
-        EXPECT_TRUE(screen_is(loaded_screen(small, 24, 20, 8)));
-    });
-    run("SMALL.PIC");
+TEST_F(StartPicture, OpensAtItsOwnSizeLargerOrSmaller) {
+    struct Case {
+        const char* name;
+        int w, h, scale;
+    };
+    for (const Case& c : {Case{"BIG.PIC", 30, 10, 7}, Case{"SMALL.PIC", 3, 2, 0}}) {
+        RunFolder own;
+        platform::ScriptedHost here;
+        own.write(c.name, picture_bytes(c.w, c.h, stripes));
+        here.wait_ms(50).then([&c] {
+            EXPECT_FALSE(asks(resize_question)) << c.name;
+            EXPECT_TRUE(opened_as(c.w, c.h, stripes)) << c.name;
+            if (c.scale != 0) {
+                EXPECT_EQ(scale, c.scale);
+            }
+            // "Save" then writes it back under its own name.
+            EXPECT_STREQ(picname, c.name);
+        });
+        here.key(27);
+        EXPECT_TRUE(here.run([&c] { mosak::main(c.name); })) << c.name << ": " << here.error();
+    }
 }
 
 TEST_F(StartPicture, APictureThatCannotBeTakenShowsWhatLoadShows) {

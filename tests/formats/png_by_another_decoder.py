@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Reads the PNG files mosak-convert writes with a decoder of its own (zlib
-and struct only): chunk CRCs, the header, PLTE against the palette file, and
-every pixel, unfiltered here, against the picture file.
+"""Reads the PNG files mosak writes with a decoder of its own (zlib and
+struct only): chunk CRCs, the header, PLTE and tRNS, and every pixel,
+unfiltered here.
 
     png_by_another_decoder.py MOSAK-CONVERT WORK-FOLDER
+        converts a picture file with mosak-convert and checks PLTE against
+        the palette file and every pixel against the picture file
+    png_by_another_decoder.py --same ORIGINAL SAVED
+        checks that SAVED has the size, the pixel indices, the PLTE and the
+        tRNS of ORIGINAL (both 8-bit indexed)
 """
 import os
 import struct
@@ -44,12 +49,14 @@ def paeth(a, b, c):
 
 def decode(path):
     data = open(path, "rb").read()
-    header, palette, compressed, ended = None, None, b"", False
+    header, palette, alpha, compressed, ended = None, None, None, b"", False
     for kind, body in chunks(data):
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"PLTE":
             palette = body
+        elif kind == b"tRNS":
+            alpha = body
         elif kind == b"IDAT":
             compressed += body
         elif kind == b"IEND":
@@ -76,10 +83,21 @@ def decode(path):
             row[x] = (row[x] + predictor[kind]) & 0xFF
         pixels += row
         previous = row
-    return width, height, palette, pixels
+    return width, height, palette, pixels, alpha
+
+
+def same(original, saved):
+    was, now = decode(original), decode(saved)
+    for what, a, b in zip(("width", "height", "PLTE", "pixels", "tRNS"), was, now):
+        if a != b:
+            fail(saved + ": its " + what + " is not " + original + "'s")
+    print("png_by_another_decoder: " + saved + " holds what " + original + " held")
 
 
 def main():
+    if sys.argv[1] == "--same":
+        same(sys.argv[2], sys.argv[3])
+        return
     convert, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
     width, height = 37, 23
@@ -95,7 +113,7 @@ def main():
                        check=True)
     want_palette = bytes((v * 255 + 31) // 63 for v in palette)
     for out, across, down in (("p.png", 1, 1), ("sheet.png", 16, 3)):
-        w, h, plte, pixels = decode(paths[out])
+        w, h, plte, pixels, _ = decode(paths[out])
         if (w, h) != (width * across, height * down):
             fail(out + ": %d x %d" % (w, h))
         if plte != want_palette:

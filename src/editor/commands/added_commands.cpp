@@ -6,6 +6,7 @@
 #include "editor/commands/daily_tools.h"
 #include "editor/editor.h"
 #include "editor/files/exchange_files.h"
+#include "editor/files/pattern_files.h"
 #include "editor/history/history.h"
 #include "editor/commands/palette_commands.h"
 #include "editor/commands/tile_tools.h"
@@ -17,6 +18,9 @@ const command added_commands[] = {
     // history
     {"Undo", [] { undo_step(); }},
     {"Redo", [] { redo_step(); }},
+
+    // the document
+    {"Open...", open_picture},
 
     // exchange formats
     {"Export PNG...", export_png},

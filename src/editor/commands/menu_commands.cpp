@@ -74,9 +74,8 @@ void load_palette() {
 
 void save_as() {
     showmouse(0);
-    const bool named = ask_picture_name();
+    if (char name[file_name_room]; ask_file_name(name)) write_document(name, kind_for_name(name), false);
     showmouse(1);
-    if (named) save_picture(picname);
 }
 
 // Compared in this order; the first name equal to the entry acts.

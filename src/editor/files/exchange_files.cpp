@@ -1,6 +1,7 @@
 // The pattern as indexed PNG: exported whole or as a tiled sheet, and PNG
 // pictures imported as "Load" takes picture files. picname is not touched:
-// a PNG is not the pattern's own file, and "Save" must not write over it.
+// an export or an import is not the pattern's own file, and "Save" must not
+// write over it. A PNG that is the document's own is written here too.
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -65,15 +66,6 @@ void export_picture(const formats::picture& pic) {
     showmouse(1);
 }
 
-const char* fault_message(formats::fault fault) {
-    switch (fault) {
-    case formats::fault::incomplete: return "File is incomplete.";
-    case formats::fault::not_png: return "File is not a PNG picture.";
-    case formats::fault::damaged: return "File is damaged.";
-    default: return "Picture size exceeds range (1-100)";
-    }
-}
-
 void import_from(const char* name) {
     std::vector<uint8_t> bytes;
     bool too_large = false;
@@ -87,7 +79,7 @@ void import_from(const char* name) {
     if (r.error == formats::fault::none && (r.pic.width > largest_pattern || r.pic.height > largest_pattern))
         r.error = formats::fault::too_large;
     if (r.error != formats::fault::none) {
-        tell(fault_message(r.error));
+        tell(read_fault_message(r.error));
         return;
     }
     show_picture(formats::write_picture_file(r.pic).data());
@@ -97,7 +89,25 @@ void import_from(const char* name) {
 
 }  // namespace
 
+const char* read_fault_message(formats::fault fault) {
+    switch (fault) {
+    case formats::fault::incomplete: return "File is incomplete.";
+    case formats::fault::not_png: return "File is not a PNG picture.";
+    case formats::fault::damaged: return "File is damaged.";
+    default: return "Picture size exceeds range (1-100)";
+    }
+}
+
 void export_png() { export_picture(pattern_picture()); }
+
+bool write_png_document(const char* name) {
+    formats::picture pic = pattern_picture();
+    const document& doc = current_document();
+    pic.colours = doc.palette_entries;
+    pic.alpha = doc.alpha;
+    const std::vector<uint8_t> png = formats::write_png(pic);
+    return !png.empty() && platform::save_file(name, png.data(), png.size());
+}
 
 void export_tiles() {
     adjust_value("Tiles across:", &tiles_across, 1, 16);

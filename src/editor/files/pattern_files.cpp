@@ -8,15 +8,18 @@
 #include "device/device.h"
 #include "dialogs/dialogs.h"
 #include "editor/commands/daily_tools.h"
-#include "editor/editor.h"
 #include "editor/commands/grid_resize.h"
+#include "editor/editor.h"
+#include "editor/files/exchange_files.h"
 #include "editor/history/history.h"
 #include "graphics/graphics.h"
+#include "platform/files/whole_file.h"
 #include "platform/pc/alloc.h"
 
 namespace {
 
-constexpr size_t picname_limit = sizeof(picname) - 1;
+static_assert(file_name_room == sizeof(picname), "a name taken must fit picname");
+constexpr size_t name_limit = file_name_room - 1;
 constexpr uint16_t out_of_memory_tone = 100;
 
 void tell(const char* message) { choose(message, 1, "Okay", 13); }
@@ -32,9 +35,21 @@ void offer_resize(int16_t xsize, int16_t ysize, bool ask) {
     }
 }
 
+// The name a file was read or written under is the document's from now on.
+void take_name(const char* name, file_kind kind) {
+    if (name != picname) std::snprintf(picname, sizeof picname, "%s", name);
+    document& doc = current_document();
+    doc.kind = kind;
+    if (kind == file_kind::picture_file) {
+        doc.palette_entries = 0;  // a picture file has no colours
+        doc.alpha.clear();
+    }
+    mark_saved();
+}
+
 // Reads the open file into a fresh picture and shows it. A file that ends
 // early changes nothing: its sizes or pixels would be made up.
-void load_from(FILE* fin, bool ask) {
+void load_from(FILE* fin, const char* name) {
     const int xbyte = std::fgetc(fin);
     const int ybyte = xbyte == EOF ? EOF : std::fgetc(fin);
     if (ybyte == EOF) {
@@ -51,8 +66,8 @@ void load_from(FILE* fin, bool ask) {
     if (std::fread(picture + 2, 1, size_t(pixels), fin) != size_t(pixels)) {
         tell(std::ferror(fin) ? "Unable to open file." : "File is incomplete.");
     } else {
-        show_picture(picture, ask);
-        mark_saved();
+        show_picture(picture);
+        take_name(name, file_kind::picture_file);
     }
     platform::release(picture);
 }
@@ -74,13 +89,13 @@ bounds non_zero_bounds() {
     return b;
 }
 
-void write_bounds(const bounds& b) {
+void write_bounds(const bounds& b, const char* name) {
     const int32_t arraysize = int32_t(b.x2 - b.x1 + 1) * int32_t(b.y2 - b.y1 + 1) + 2;
     uint8_t* picture = static_cast<uint8_t*>(platform::allocate(size_t(arraysize)));
     if (picture) {
         get(b.x1, b.y1, b.x2, b.y2, picture);
-        if (savepic(picture, arraysize, picname))
-            mark_saved();
+        if (savepic(picture, arraysize, name))
+            take_name(name, file_kind::picture_file);
         else
             report_unsavable();
     } else {
@@ -92,11 +107,11 @@ void write_bounds(const bounds& b) {
     platform::release(picture);
 }
 
-// The file named by `picname`, when `named`; pointer hidden.
-void load_named(bool named, bool ask) {
-    FILE* fin = named ? std::fopen(picname, "rb") : nullptr;
+// Pointer hidden.
+void load_named(const char* name) {
+    FILE* fin = std::strlen(name) <= name_limit ? std::fopen(name, "rb") : nullptr;
     if (fin) {
-        load_from(fin, ask);
+        load_from(fin, name);
         std::fclose(fin);
     } else {
         tell("Unable to open file.");
@@ -114,23 +129,37 @@ void show_loaded_picture(const uint8_t* picture) {
     update_grid();
 }
 
-bool take_picture_name(const char* typed) {
-    if (std::strlen(typed) > picname_limit) {
-        picname[0] = '\0';
+void report_unsavable() { tell("Unable to save file."); }
+
+bool ask_file_name(char* name) {
+    int8_t c = 0;
+    const char* typed = taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27);
+    if (c != 0 || typed[0] == '\0') return false;
+    if (std::strlen(typed) > name_limit) {
+        report_unsavable();
         return false;
     }
-    std::strcpy(picname, typed);
+    std::strcpy(name, typed);
     return true;
 }
 
-void report_unsavable() { tell("Unable to save file."); }
+file_kind kind_for_name(const char* name) {
+    return platform::name_ends_with(name, ".png") ? file_kind::png : file_kind::picture_file;
+}
 
-bool ask_picture_name() {
-    int8_t c = 0;
-    const bool named = take_picture_name(
-        taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27));
-    if (!named && c == 0) report_unsavable();
-    return c == 0 && picname[0] != '\0';
+void write_document(const char* name, file_kind kind, bool whole) {
+    if (kind == file_kind::png) {
+        if (write_png_document(name))
+            take_name(name, file_kind::png);
+        else
+            report_unsavable();
+        return;
+    }
+    const bounds b = whole ? bounds{pattern_x, pattern_y, int16_t(pattern_x - 1 + xgridsize),
+                                    int16_t(pattern_y - 1 + ygridsize)}
+                           : non_zero_bounds();
+    // An all-0 pattern has nothing to store; an old file keeps its contents.
+    if (b.x1 <= b.x2 && b.y1 <= b.y2) write_bounds(b, name);
 }
 
 void show_picture(const uint8_t* picture, bool ask) {
@@ -141,43 +170,23 @@ void show_picture(const uint8_t* picture, bool ask) {
 void load_picture() {
     int8_t c = 0;
     showmouse(0);
-    const bool named = take_picture_name(
-        taketext("What picture do you want to load?", &c, 2, "Okay", 13, "Cancel", 27));
-    if (c == 0) load_named(named, true);
-    showmouse(1);
-}
-
-void load_picture_file(const char* name) {
-    showmouse(0);
-    load_named(take_picture_name(name), false);
+    const char* typed = taketext("What picture do you want to load?", &c, 2, "Okay", 13, "Cancel", 27);
+    if (c == 0) load_named(typed);
     showmouse(1);
 }
 
 void save_picture(char* filename) {
-    if (filename[0] == '\0') {
-        int8_t c = 0;
-        showmouse(0);
-        const char* typed =
-            taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27);
-        const size_t length = std::strlen(typed);
-        // The caller's buffer is picname or one as large.
-        const bool fits = length <= picname_limit;
-        std::strcpy(filename, fits ? typed : "");
-        if (!fits && c == 0) report_unsavable();
-        showmouse(1);
-        if (c != 0) return;
-    }
-    if (filename[0] == '\0') return;
-    if (filename != picname && !take_picture_name(filename)) {
-        showmouse(0);
-        report_unsavable();
-        showmouse(1);
-        return;
-    }
     showmouse(0);
-    const bounds b = non_zero_bounds();
-    // An all-0 pattern has nothing to store; an old file keeps its contents.
-    if (b.x1 <= b.x2 && b.y1 <= b.y2) write_bounds(b);
+    if (filename[0] != '\0') {
+        // The document's own file keeps its kind, whatever its name.
+        const bool own = std::strcmp(filename, picname) == 0;
+        if (std::strlen(filename) > name_limit)
+            report_unsavable();
+        else
+            write_document(filename, own ? current_document().kind : kind_for_name(filename), false);
+    } else if (char name[file_name_room]; ask_file_name(name)) {
+        write_document(name, kind_for_name(name), false);
+    }
     showmouse(1);
 }
 
@@ -185,8 +194,6 @@ void save_picture(char* filename) {
 // with colour-0 edges loads back as the same tile.
 void save_whole_as() {
     showmouse(0);
-    if (ask_picture_name())
-        write_bounds({pattern_x, pattern_y, int16_t(pattern_x - 1 + xgridsize),
-                      int16_t(pattern_y - 1 + ygridsize)});
+    if (char name[file_name_room]; ask_file_name(name)) write_document(name, kind_for_name(name), true);
     showmouse(1);
 }

@@ -1,19 +1,32 @@
-// Helpers the "Save as..." command and the recovered pattern share with the
-// pattern files.
+// Helpers the file commands share. A typed name becomes the pattern's file
+// name (`picname`, what "Save" writes to) only once a file was read or
+// written under it.
 #pragma once
 #include <cstdint>
 
-// Copies a typed file name into `picname`. A name too long for it is never
-// cut down to some other file's name: `picname` becomes empty and the result
-// is false.
-bool take_picture_name(const char* typed);
+#include "editor/files/document.h"
+
+// Room for any name the editor takes: picname's.
+constexpr size_t file_name_room = 257;
 
 // The one message for a pattern that could not be written. Pointer hidden.
 void report_unsavable();
 
-// Asks for the name "Save as..." asks for and takes it as take_picture_name
-// does; true when there is a name to write to. Pointer hidden.
-bool ask_picture_name();
+// Asks "What would you like to call it?" and copies the answer into `name`
+// (file_name_room bytes); false, with nothing written there, on "Cancel", an
+// empty name or one too long to hold (which shows the save failure). Pointer
+// hidden.
+bool ask_file_name(char* name);
+
+// The kind a name asks for: a PNG for a name ending in ".png" (any case),
+// else a picture file.
+file_kind kind_for_name(const char* name);
+
+// Writes the pattern to `name` as `kind`: a PNG whole, a picture file
+// trimmed to its non-zero pixels unless `whole`. Once written, the name and
+// the kind are the document's and it counts as saved; a failure says so and
+// changes neither. Pointer hidden.
+void write_document(const char* name, file_kind kind, bool whole);
 
 // The screen rebuilt as a load leaves it, with `picture` at the pattern's
 // top-left corner. Pointer hidden.
@@ -24,3 +37,8 @@ void show_loaded_picture(const uint8_t* picture);
 // show_loaded_picture leaves it; `ask` false answers the question "Yes".
 // Pointer hidden.
 void show_picture(const uint8_t* picture, bool ask = true);
+
+// "Open...": the file, a picture file or a PNG, becomes the pattern at its
+// own size; `open_document` does it without the question.
+void open_picture();
+void open_document(const char* name);
