@@ -1,5 +1,9 @@
 // Any PNG in, all through libpng, from memory. The size limits are libpng's
 // own, so a huge image is refused from its header, before any pixel memory.
+// The file is handed to libpng's progressive reader a chunk at a time, and
+// reading stops with the chunk that holds the last row: what follows (more
+// compressed data, chunks, IEND) is never looked at, so no file takes longer
+// than its own length, and one that lacks its IEND still reads.
 #include <png.h>
 
 #include <cstring>
@@ -15,66 +19,40 @@ namespace {
 // here reads them, and their compressed form can inflate without bound.
 constexpr png_alloc_size_t largest_chunk = 1 << 20;
 
-struct source {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
-    bool ran_out = false;
-    bool over_limit = false;
-    char message[128] = "";
-};
-
 struct decoded {
     png_uint_32 width = 0, height = 0;
     bool indexed = false;
+    int last_pass = 0;
     std::vector<uint8_t> pixels;  // one index, or red, green, blue, alpha, a pixel
     std::vector<png_bytep> rows;
     png_color palette[256] = {};
     int colours = 0;
     std::vector<uint8_t> alpha;  // tRNS of an indexed image
+    bool complete = false;  // the last row of the last pass is in
+    bool ended = false;     // IEND came
+    bool over_limit = false;
+    const char* damage = nullptr;  // what a warning said was wrong with the data
+    char message[128] = "";
 };
 
-void take(png_structp png, png_bytep data, size_t length) {
-    source* in = static_cast<source*>(png_get_io_ptr(png));
-    if (in->bytes->size() - in->at < length) {
-        in->ran_out = true;
-        png_error(png, "the file ends early");
-    }
-    std::memcpy(data, in->bytes->data() + in->at, length);
-    in->at += length;
-}
-
 void on_error(png_structp png, png_const_charp message) {
-    source* in = static_cast<source*>(png_get_error_ptr(png));
-    std::strncpy(in->message, message, sizeof in->message - 1);
+    decoded* out = static_cast<decoded*>(png_get_error_ptr(png));
+    std::strncpy(out->message, message, sizeof out->message - 1);
     png_longjmp(png, 1);
 }
 
-// Warnings are silent; the one that matters is the size limit, which
-// libpng reports as a warning before it refuses the header.
+// Warnings are silent but for three: the size limit, which libpng reports
+// as a warning before it refuses the header, and bad compressed data, which
+// the progressive reader only warns of.
 void on_warning(png_structp png, png_const_charp message) {
-    source* in = static_cast<source*>(png_get_error_ptr(png));
-    if (std::strstr(message, "exceeds user limit")) in->over_limit = true;
+    decoded* out = static_cast<decoded*>(png_get_error_ptr(png));
+    if (std::strstr(message, "exceeds user limit")) out->over_limit = true;
+    if (std::strstr(message, "Truncated compressed data")) out->damage = "IDAT: bad compressed data";
+    if (std::strstr(message, "ADLER32")) out->damage = "IDAT: incorrect data check";
 }
 
-// Every object that outlives a long jump lives in the caller's frame.
-bool decode(source* in, decoded* out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, in, on_error, on_warning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_user_limits(png, largest_side, largest_side);
-    png_set_chunk_malloc_max(png, largest_chunk);
-    png_set_read_fn(png, in, take);
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    // Mutated bytes would almost all stop at the checksum, short of the
-    // decoding behind it.
-    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-#endif
-    png_read_info(png, info);
-
+void on_info(png_structp png, png_infop info) {
+    decoded* out = static_cast<decoded*>(png_get_progressive_ptr(png));
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
     out->indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
@@ -93,15 +71,59 @@ bool decode(source* in, decoded* out) {
         png_set_gray_to_rgb(png);
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     }
-    png_set_interlace_handling(png);
+    out->last_pass = png_set_interlace_handling(png) - 1;
     png_read_update_info(png, info);
 
     const size_t row_bytes = png_get_rowbytes(png, info);
     out->pixels.resize(row_bytes * out->height);
     out->rows.resize(out->height);
     for (png_uint_32 y = 0; y < out->height; y++) out->rows[y] = out->pixels.data() + row_bytes * y;
-    png_read_image(png, out->rows.data());
-    png_read_end(png, nullptr);
+}
+
+// Every pass hands over every row of the picture, with no data for the rows
+// it does not touch.
+void on_row(png_structp png, png_bytep row, png_uint_32 y, int pass) {
+    decoded* out = static_cast<decoded*>(png_get_progressive_ptr(png));
+    if (y >= out->height) return;
+    png_progressive_combine_row(png, out->rows[y], row);
+    if (pass == out->last_pass && y + 1 == out->height) out->complete = true;
+}
+
+void on_end(png_structp png, png_infop) { static_cast<decoded*>(png_get_progressive_ptr(png))->ended = true; }
+
+// Where the chunk starting at `at` ends (its CRC included), or the end of
+// the file when its length runs past it.
+size_t chunk_end(const std::vector<uint8_t>& bytes, size_t at) {
+    if (bytes.size() - at < 4) return bytes.size();
+    const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 |
+                          bytes[at + 3];
+    const size_t left = bytes.size() - at;
+    return length > left || left - length < 12 ? bytes.size() : at + 12 + length;
+}
+
+// Every object that outlives a long jump lives in the caller's frame.
+bool decode(const std::vector<uint8_t>& bytes, decoded* out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, out, on_error, on_warning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, largest_side, largest_side);
+    png_set_chunk_malloc_max(png, largest_chunk);
+    png_set_progressive_read_fn(png, out, on_info, on_row, on_end);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Mutated bytes would almost all stop at the checksum, short of the
+    // decoding behind it.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
+    // The signature, then one whole chunk at a time.
+    for (size_t at = 0, end = 8; at < bytes.size() && !out->complete && !out->ended;
+         at = end, end = chunk_end(bytes, at)) {
+        uint8_t* from = const_cast<uint8_t*>(bytes.data()) + at;
+        png_process_data(png, info, from, (end < bytes.size() ? end : bytes.size()) - at);
+    }
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -147,12 +169,14 @@ read_result read_png(const std::vector<uint8_t>& bytes, const palette6& current)
         result.error = fault::not_png;
         return result;
     }
-    source in;
-    in.bytes = &bytes;
     decoded d;
-    if (!decode(&in, &d)) {
-        result.error = in.ran_out ? fault::incomplete : in.over_limit ? fault::too_large : fault::damaged;
-        result.detail = in.message;
+    const bool read = decode(bytes, &d);
+    if (!read || !d.complete || d.damage) {
+        // A file that stops before its last row is incomplete, unless it said
+        // it ended there (IEND) or its data was found damaged.
+        const bool cut_short = read && !d.complete && !d.ended && !d.damage;
+        result.error = d.over_limit ? fault::too_large : cut_short ? fault::incomplete : fault::damaged;
+        result.detail = !read ? d.message : d.damage ? d.damage : "Not enough image data";
         return result;
     }
     picture& pic = result.pic;

@@ -238,7 +238,7 @@ TEST_F(Exchange, BadFilesShowTheirMessageAndChangeNothing) {
     } cases[] = {
         {"TEXT.PNG", "not a picture at all\n", "File is not a PNG picture."},
         {"PIC.PNG", "\2\1\5\6", "File is not a PNG picture."},
-        {"CUT.PNG", as_string({good.begin(), good.end() - 20}), "File is incomplete."},
+        {"CUT.PNG", as_string({good.begin(), good.begin() + long(idat) + 10}), "File is incomplete."},
         {"CRC.PNG", as_string(bad_crc), "File is damaged."},
         {"WIDE.PNG", as_string(png_maker::make(wide)), range_message.c_str()},
         {"TALL.PNG", as_string(png_maker::make(tall)), range_message.c_str()},

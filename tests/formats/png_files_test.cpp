@@ -182,7 +182,8 @@ TEST(PngFiles, BadFilesGiveTheirFaultAndNoPicture) {
                      "not a PNG file"});
     cases.push_back({"half a signature", {good.begin(), good.begin() + 4}, fault::incomplete,
                      "the file ends early"});
-    for (size_t cut : {size_t(8), size_t(20), png_maker::find_chunk(good, "IDAT") + 10, good.size() - 1})
+    // Cut anywhere before the last row: a cut after it still reads (below).
+    for (size_t cut : {size_t(8), size_t(20), png_maker::find_chunk(good, "IDAT") + 10})
         cases.push_back({"cut short", {good.begin(), good.begin() + long(cut)}, fault::incomplete,
                          "the file ends early"});
     const size_t idat = png_maker::find_chunk(good, "IDAT");
@@ -192,7 +193,9 @@ TEST(PngFiles, BadFilesGiveTheirFaultAndNoPicture) {
     cases.push_back({"the CRC of IDAT changed", bad_crc, fault::damaged, "damaged PNG file (IDAT: CRC error)"});
     std::vector<uint8_t> bad_data = good;
     bad_data[idat + 8 + idat_length - 1] ^= 1;
-    cases.push_back({"a byte of IDAT changed", bad_data, fault::damaged,
+    cases.push_back({"a byte of IDAT changed", bad_data, fault::damaged, "damaged PNG file (IDAT: CRC error)"});
+    png_maker::set_crc(bad_data, idat);
+    cases.push_back({"a byte of IDAT changed, its CRC made to fit", bad_data, fault::damaged,
                      "damaged PNG file (IDAT: incorrect data check)"});
     std::vector<uint8_t> bad_header = good;
     bad_header[png_maker::find_chunk(good, "IHDR") + 8 + 3] ^= 1;
@@ -215,6 +218,58 @@ TEST(PngFiles, BadFilesGiveTheirFaultAndNoPicture) {
         EXPECT_TRUE(r.pic.indices.empty());
         EXPECT_EQ(r.pic.width, 0);
     }
+}
+
+// Reading stops with the chunk that holds the last row: whatever follows it
+// (more compressed data, a damaged chunk, IEND or the lack of one) is never
+// read, and the picture is all there.
+TEST(PngFiles, FilesThatGoOnPastTheirLastRowReadWithTheirPixels) {
+    const std::vector<uint8_t> plain = png_maker::indexed_with_extra_data(13, 9, 0);
+    std::vector<uint8_t> damaged_after = png_maker::indexed_with_extra_data(13, 9, 1 << 20, 256);
+    ASSERT_GT(damaged_after.size(), 1000u);
+    damaged_after[damaged_after.size() - 20] ^= 1;  // in the last IDAT, far past the pixels
+    std::vector<uint8_t> then_chunks = plain;
+    then_chunks.resize(then_chunks.size() - 12);
+    png_maker::add_chunk(then_chunks, "tEXt", {'a', 0, 'b'});
+    png_maker::add_chunk(then_chunks, "IEND", {});
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"plain", plain},
+        {"without IEND", {plain.begin(), plain.end() - 12}},
+        {"cut inside IEND", {plain.begin(), plain.end() - 1}},
+        {"cut in the last IDAT's CRC", {plain.begin(), plain.end() - 14}},
+        {"a chunk before IEND", then_chunks},
+        {"10 MiB of compressed zeros after the pixels", png_maker::indexed_with_extra_data(13, 9, 10 << 20)},
+        {"the same in many IDAT chunks", png_maker::indexed_with_extra_data(13, 9, 10 << 20, 100)},
+        {"a damaged IDAT after the last row", damaged_after},
+    };
+    std::vector<uint8_t> want;
+    for (int y = 0; y < 9; y++)
+        for (int x = 0; x < 13; x++) want.push_back(uint8_t(x + 16 * y));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const formats::read_result r = formats::read_png(c.bytes, palette6{});
+        ASSERT_EQ(r.error, fault::none) << formats::describe(r);
+        EXPECT_EQ(r.pic.width, 13);
+        EXPECT_EQ(r.pic.height, 9);
+        EXPECT_EQ(r.pic.indices, want);
+    }
+}
+
+// The progressive reader hands over interlaced pictures pass by pass: every
+// size, down to a single pixel, comes out whole.
+TEST(PngFiles, InterlacedPicturesOfEverySmallSizeReadAsPlainOnes) {
+    for (int w = 1; w <= 10; w++)
+        for (int h = 1; h <= 10; h++) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            png_maker::image s{w, h, 3, 8, true, {}, std::vector<uint8_t>(3 * 256, 9), {}};
+            for (int n = 0; n < w * h; n++) s.samples.push_back(unsigned(n * 7 + 1) % 256);
+            const formats::read_result r = formats::read_png(png_maker::make(s), palette6{});
+            ASSERT_EQ(r.error, fault::none) << formats::describe(r);
+            ASSERT_EQ(r.pic.indices, std::vector<uint8_t>(s.samples.begin(), s.samples.end()));
+        }
 }
 
 TEST(PngFiles, TheLargestPictureReads) {

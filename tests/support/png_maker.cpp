@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -101,8 +102,63 @@ void set_ihdr_size(std::vector<uint8_t>& png, uint32_t width, uint32_t height) {
         png[at + 8 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
         png[at + 12 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
     }
-    const uint32_t crc = uint32_t(crc32(0, png.data() + at + 4, 4 + 13));
-    for (int i = 0; i < 4; i++) png[at + 21 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    set_crc(png, at);
+}
+
+void set_crc(std::vector<uint8_t>& png, size_t at) {
+    const size_t length = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+    const uint32_t crc = uint32_t(crc32(0, png.data() + at + 4, uInt(4 + length)));
+    for (size_t i = 0; i < 4; i++) png[at + 8 + length + i] = uint8_t(crc >> (24 - 8 * i));
+}
+
+void add_chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& body) {
+    const size_t at = png.size();
+    for (int i = 0; i < 4; i++) png.push_back(uint8_t(body.size() >> (24 - 8 * i)));
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), body.begin(), body.end());
+    png.resize(png.size() + 4);
+    set_crc(png, at);
+}
+
+std::vector<uint8_t> indexed_with_extra_data(int w, int h, uint64_t extra_zeros, size_t idat_size) {
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const std::vector<uint8_t> ihdr{0, 0, 0, uint8_t(w), 0, 0, 0, uint8_t(h), 8, 3, 0, 0, 0};
+    add_chunk(png, "IHDR", ihdr);
+    std::vector<uint8_t> greys;
+    for (int n = 0; n < 256; n++) greys.insert(greys.end(), 3, uint8_t(n));
+    add_chunk(png, "PLTE", greys);
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < h; y++) {
+        rows.push_back(0);  // no filter
+        for (int x = 0; x < w; x++) rows.push_back(uint8_t(x + 16 * y));
+    }
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<uint8_t> data, out(1 << 16);
+    const std::vector<uint8_t> zeros(1 << 20, 0);
+    auto squeeze = [&](const uint8_t* in, size_t n, int flush) {
+        z.next_in = const_cast<Bytef*>(in);
+        z.avail_in = uInt(n);
+        int done;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            done = deflate(&z, flush);
+            data.insert(data.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (flush == Z_FINISH ? done != Z_STREAM_END : z.avail_in > 0 || z.avail_out == 0);
+    };
+    squeeze(rows.data(), rows.size(), Z_NO_FLUSH);
+    for (uint64_t left = extra_zeros; left > 0;) {
+        const size_t n = left < zeros.size() ? size_t(left) : zeros.size();
+        squeeze(zeros.data(), n, Z_NO_FLUSH);
+        left -= n;
+    }
+    squeeze(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    for (size_t at = 0; at < data.size(); at += idat_size)
+        add_chunk(png, "IDAT", {data.begin() + long(at), data.begin() + long(std::min(data.size(), at + idat_size))});
+    add_chunk(png, "IEND", {});
+    return png;
 }
 
 std::vector<uint8_t> read_file(const std::string& path) {
