@@ -1,10 +1,15 @@
-// Text palettes are read line by line: CR LF or LF ends, blank lines and
-// trailing blanks allowed, comments where the format has them.
+// Text palettes are read line by line: CR LF, LF or CR ends, blank lines
+// and trailing blanks allowed, header words in any letter case, comments
+// where the format has them. A raw palette is told from the files a user may
+// name by mistake: other pictures, our own picture files, short files.
 #include "formats/palette_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
+
+#include "formats/picture_kinds.h"
 
 namespace formats {
 
@@ -23,21 +28,66 @@ std::string without_trailing_blanks(std::string line) {
     return line;
 }
 
+// Where the line starting at `start` ends: at CR, LF or the end.
+size_t line_end(const std::string& bytes, size_t start) {
+    const size_t end = bytes.find_first_of("\r\n", start);
+    return end == std::string::npos ? bytes.size() : end;
+}
+
 // Each line without its end and trailing blanks, so a blank line is empty.
 std::vector<std::string> lines_of(const std::string& bytes) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
+        const size_t end = line_end(bytes, start);
         lines.push_back(without_trailing_blanks(bytes.substr(start, end - start)));
-        start = end + 1;
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }
 
+std::string lower_case(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::string first_line(const std::string& bytes) {
-    return without_trailing_blanks(bytes.substr(0, bytes.find('\n')));
+    return without_trailing_blanks(bytes.substr(0, line_end(bytes, 0)));
+}
+
+bool begins_with_word(const std::string& line, const char* word) {
+    return lower_case(line).rfind(word, 0) == 0;
+}
+
+const char* const jasc_header = "JASC-PAL";
+const char* const gimp_header = "GIMP Palette";
+
+// What no raw palette is: shorter than one, another kind of picture, or a
+// picture file of ours, whose length its two size bytes give exactly (no
+// picture file is 768 bytes long, as 766 is no product of two sizes of at
+// most 255).
+bool plainly_not_a_palette(const std::string& bytes) {
+    if (bytes.size() < raw_size) return true;
+    const std::vector<uint8_t> start(bytes.begin(), bytes.begin() + 18);
+    if (has_png_signature(start) || other_picture_kind(start)) return true;
+    const size_t w = uint8_t(bytes[0]), h = uint8_t(bytes[1]);
+    return bytes.size() == w * h + 2;
+}
+
+void read_raw(const std::string& bytes, palette_read& out) {
+    if (plainly_not_a_palette(bytes)) {
+        out.not_palette = true;
+        out.error = "not a palette file";
+        return;
+    }
+    // The DAC's values go up to 63; a table with any value above that holds
+    // 8-bit colours, as many programs save them.
+    out.eight_bit = std::any_of(bytes.begin(), bytes.begin() + raw_size,
+                                [](char v) { return uint8_t(v) > 63; });
+    for (size_t n = 0; n < raw_size; n++) (out.eight_bit ? out.colours8 : out.colours)[n] = uint8_t(bytes[n]);
+    if (out.eight_bit) out.colours = narrowed(out.colours8);
+    else out.colours8 = widened(out.colours);
+    out.count = 256;
 }
 
 std::string at_line(size_t index, const char* what) {
@@ -83,6 +133,10 @@ std::string read_colour(const std::string& line, size_t index, bool rest_allowed
 }
 
 void read_jasc(const std::vector<std::string>& lines, palette_read& out) {
+    if (lower_case(lines[0]) != lower_case(jasc_header)) {
+        out.error = at_line(0, "not JASC-PAL");
+        return;
+    }
     if (lines.size() < 2 || lines[1] != "0100") {
         out.error = at_line(1, "not 0100");
         return;
@@ -107,10 +161,14 @@ void read_jasc(const std::vector<std::string>& lines, palette_read& out) {
 }
 
 void read_gimp(const std::vector<std::string>& lines, palette_read& out) {
+    if (lower_case(lines[0]) != lower_case(gimp_header)) {
+        out.error = at_line(0, "not GIMP Palette");
+        return;
+    }
     for (size_t index = 1; index < lines.size() && out.error.empty(); index++) {
         const std::string& line = lines[index];
         if (line.empty() || line[0] == '#') continue;
-        if (out.count == 0 && (line.rfind("Name:", 0) == 0 || line.rfind("Columns:", 0) == 0)) continue;
+        if (out.count == 0 && (begins_with_word(line, "name:") || begins_with_word(line, "columns:"))) continue;
         out.error = read_colour(line, index, true, out);
     }
 }
@@ -119,23 +177,15 @@ void read_gimp(const std::vector<std::string>& lines, palette_read& out) {
 
 palette_kind palette_kind_of(const std::string& bytes) {
     const std::string line = first_line(without_byte_order_mark(bytes));
-    if (line == "JASC-PAL") return palette_kind::jasc;
-    if (line == "GIMP Palette") return palette_kind::gimp;
+    if (begins_with_word(line, "jasc")) return palette_kind::jasc;
+    if (begins_with_word(line, "gimp")) return palette_kind::gimp;
     return palette_kind::raw;
 }
 
 palette_read read_palette(const std::string& bytes) {
     palette_read out;
     switch (palette_kind_of(bytes)) {
-        case palette_kind::raw:
-            if (bytes.size() < raw_size) {
-                out.error = "Unable to open file.";
-                break;
-            }
-            for (size_t n = 0; n < raw_size; n++) out.colours[n] = uint8_t(bytes[n]);
-            out.colours8 = widened(out.colours);
-            out.count = 256;
-            break;
+        case palette_kind::raw: read_raw(bytes, out); break;
         case palette_kind::jasc: read_jasc(lines_of(without_byte_order_mark(bytes)), out); break;
         case palette_kind::gimp: read_gimp(lines_of(without_byte_order_mark(bytes)), out); break;
     }

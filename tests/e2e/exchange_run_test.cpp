@@ -267,4 +267,41 @@ TEST_F(Exchange, BadFilesShowTheirMessageAndChangeNothing) {
     run();
 }
 
+// Files from other programs given to "Import PNG...": a PNG that goes on
+// past its last row, or lacks its IEND, or hides under another name, comes
+// in with its pixels; anything else is refused in one message.
+TEST_F(Exchange, FilesFromOtherProgramsComeInAsWhatTheyAreOrAreRefused) {
+    const std::vector<uint8_t> good = png_maker::make(small_indexed());
+    std::vector<uint8_t> padded = good;
+    padded.resize(padded.size() + (size_t(17) << 20));
+    const std::string zeros_picture = picture_bytes(13, 9, [](int x, int y) { return x + 16 * y; });
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;  // null when it loads
+        std::string picture;  // what it loads as
+    } cases[] = {
+        {"photo.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(200, '\x21'), "File is not a PNG picture.", ""},
+        {"anim.gif", "GIF89a" + std::string(40, '\0'), "File is not a PNG picture.", ""},
+        {"padded.png", as_string(padded), "File is too large.", ""},
+        {"no-iend.png", as_string({good.begin(), good.end() - 12}), nullptr, picture_of(small_indexed())},
+        {"png-named.pic", as_string(good), nullptr, picture_of(small_indexed())},
+        {"zeros.png", as_string(png_maker::indexed_with_extra_data(13, 9, uint64_t(64) << 20)), nullptr,
+         zeros_picture},
+    };
+    for (const auto& c : cases) {
+        folder.write(c.name, c.bytes);
+        std::vector<uint8_t> before;
+        check([&before] { before = PatternRun::screen(); });
+        pick("Import PNG...").answer(c.name).check([c] {
+            EXPECT_TRUE(asks(c.message ? c.message : palette_question.c_str())) << c.name;
+        });
+        press_key(c.message ? 13 : 27).check([&before, c] {  // Okay, or No to the file's palette
+            if (c.message) EXPECT_EQ(PatternRun::screen(), before) << c.name;
+            else EXPECT_TRUE(screen_is(loaded_screen(c.picture, 24, 20, 8))) << c.name;
+        });
+    }
+    run();
+}
+
 }  // namespace

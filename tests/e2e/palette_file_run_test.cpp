@@ -11,6 +11,7 @@
 #include "e2e/save_faults.h"
 #include "formats/palette_files.h"
 #include "platform/files/safe_file.h"
+#include "support/png_maker.h"
 
 namespace {
 
@@ -109,6 +110,61 @@ TEST_F(PaletteRun, ATextPalettesOwnValuesComeBackOutOfEveryFile) {
         const size_t plte = png.find("PLTE");
         ASSERT_NE(plte, std::string::npos);
         EXPECT_EQ(png.substr(plte + 4, 9), std::string("\xCC\0\0\1\2\3\x10\x10\xFB", 9));
+    });
+    run();
+}
+
+// Files from other programs given to "Load Palette": each loads as what it
+// is, or says why not and changes nothing.
+TEST_F(PaletteRun, FilesFromOtherProgramsLoadAsWhatTheyAreOrAreRefused) {
+    std::string table8;
+    for (int n = 0; n < 768; n++) table8 += char((n * 5) % 256);
+    std::string picture_file{char(30), char(30)};
+    picture_file += std::string(900, '\x07');
+    const std::vector<uint8_t> png = png_maker::indexed_with_extra_data(13, 9, 1 << 20);
+    ASSERT_GT(png.size(), 768u);
+    folder.write("photo.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(2000, '\x21'));
+    folder.write("tile.png", png);
+    folder.write("TILE.PIC", picture_file);
+    folder.write("short.pal", std::string(100, '\x01'));
+    folder.write("MISTYPED.GPL", "GIMP Palettes\n255 0 0 Red\n");
+    folder.write("lower.gpl", "GIMP palette\nname: brick\n204 0 0 Brick\n");
+    folder.write("cr.pal", "JASC-PAL\r0100\r2\r255 128 0\r4 8 12\r");
+    folder.write("TABLE8.PAL", table8);
+    const struct {
+        const char* name;
+        const char* message;  // null when it loads
+        std::vector<uint8_t> first_colours;
+    } cases[] = {
+        {"photo.jpg", "This is not a palette file.", {}},
+        {"tile.png", "This is not a palette file.", {}},
+        {"TILE.PIC", "This is not a palette file.", {}},
+        {"short.pal", "This is not a palette file.", {}},
+        {"MISTYPED.GPL", "Palette line 1: not GIMP Palette", {}},
+        {"lower.gpl", nullptr, {50, 0, 0}},
+        {"cr.pal", nullptr, {63, 32, 0, 1, 2, 3}},
+        {"TABLE8.PAL", nullptr, {0, 1, 2, 4, 5, 6, 7, 9, 10}},
+    };
+    for (const auto& c : cases) {
+        keep_start();
+        pick("Load Palette").answer(c.name).check([this, c] {
+            if (c.message) {
+                EXPECT_TRUE(dialog_on_screen::asks(c.message)) << c.name;
+                EXPECT_EQ(std::memcmp(pc().dac, start_dac, sizeof start_dac), 0) << c.name;
+                return;
+            }
+            EXPECT_FALSE(dialog_on_screen::asks("This is not a palette file.")) << c.name;
+            EXPECT_EQ(std::vector<uint8_t>(&pc().dac[0][0], &pc().dac[0][0] + c.first_colours.size()),
+                      c.first_colours) << c.name;
+        });
+        if (c.message) press_key(13);
+    }
+    // The 8-bit table's own values are the document's: saved as text, they
+    // come back out exactly.
+    pick("Save Palette...").answer("out.gpl").check([this, table8] {
+        const formats::palette_read r = formats::read_palette(file("out.gpl"));
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(std::string(r.colours8.begin(), r.colours8.end()), table8);
     });
     run();
 }

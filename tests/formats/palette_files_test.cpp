@@ -60,6 +60,11 @@ const GoodFile good_files[] = {
     // Text editors on some systems start a saved file with a byte order mark.
     {"GIMP after a UTF-8 byte order mark", "\xEF\xBB\xBFGIMP Palette\r\nName: x\r\n255 0 0\tRed\r\n", 1, 63, 0},
     {"JASC after a UTF-8 byte order mark", "\xEF\xBB\xBFJASC-PAL\r\n0100\r\n1\r\n4 0 255\r\n", 1, 1, 63},
+    // Headers as some programs and hands write them.
+    {"GIMP with a small p", "GIMP palette\nName: x\n255 0 0\tRed\n0 0 4\n", 2, 63, 1},
+    {"GIMP in small letters, name and columns too", "gimp palette\nname: x\ncolumns: 2\n8 0 0\n", 1, 2, 0},
+    {"JASC with CR line ends", "JASC-PAL\r0100\r2\r255 0 0\r\r0 0 128\r", 2, 63, 32},
+    {"JASC in small letters, lines mixed", "jasc-pal\n0100\r\n1\r4 0 255\n", 1, 1, 63},
 };
 
 TEST(PaletteFiles, TextPalettesAsOtherProgramsWriteThem) {
@@ -97,7 +102,11 @@ const BadFile bad_files[] = {
     {"GIMP Palette\n1 2 3x\n", "Palette line 2: not r g b"},
     {"GIMP Palette\n1 2 99999999999999999999\n", "Palette line 2: value over 255"},
     {gimp_of(300) + "1 2\n", "Palette line 302: not r g b"},
-    {std::string(767, '\x01'), "Unable to open file."},
+    {"GIMP Palettes\n1 2 3\n", "Palette line 1: not GIMP Palette"},
+    {"GIMP\n1 2 3\n", "Palette line 1: not GIMP Palette"},
+    {"JASC-PAL 0100\r\n1\r\n0 0 0\r\n", "Palette line 1: not JASC-PAL"},
+    {"JASC-PAL\r0100\r1\r0 0\r", "Palette line 4: not r g b"},
+    {std::string(767, '\x01'), "not a palette file"},
 };
 
 TEST(PaletteFiles, BadFilesNameTheLineAndSetNothing) {
@@ -148,6 +157,59 @@ TEST(PaletteFiles, RawFilesKeepTheirBytesAndIgnoreWhatFollows) {
     const formats::palette_read r = read_palette(bytes + "more");
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(std::string(r.colours.begin(), r.colours.end()), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+std::string table(int (*value)(int n)) {
+    std::string bytes;
+    for (int n = 0; n < 768; n++) bytes += char(value(n));
+    return bytes;
+}
+
+// A raw file is whatever 768 bytes that no other kind of file could be: a
+// table of 6-bit values as the DAC takes them, or of 8-bit ones as many
+// programs save them; anything plainly else is refused.
+TEST(PaletteFiles, RawFilesAreToldFromEightBitTablesAndFromOtherFiles) {
+    const std::string six = table([](int n) { return n % 64; });
+    const std::string eight = table([](int n) { return (n * 5) % 256; });
+    std::string picture_file{char(30), char(30)};
+    picture_file += std::string(900, '\x30');
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(800, '\x70');
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(1000, '\x11');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool palette, eight_bit;
+    };
+    const Case cases[] = {
+        {"6-bit values", six, true, false},
+        {"6-bit values, more bytes after", six + eight, true, false},
+        {"8-bit values", eight, true, true},
+        {"one value of 64 among 6-bit ones", six.substr(0, 767) + char(64), true, true},
+        {"a 30 x 30 picture file", picture_file, false, false},
+        {"the same with a byte more", picture_file + '\0', true, false},
+        {"a PNG", png, false, false},
+        {"a JPEG", jpeg, false, false},
+        {"767 bytes", six.substr(0, 767), false, false},
+        {"empty", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const formats::palette_read r = read_palette(c.bytes);
+        EXPECT_EQ(r.not_palette, !c.palette);
+        EXPECT_EQ(r.error, c.palette ? "" : "not a palette file");
+        EXPECT_EQ(r.eight_bit, c.eight_bit);
+        EXPECT_EQ(r.count, c.palette ? 256 : 0);
+        if (!c.palette) continue;
+        for (size_t n = 0; n < 768; n++) {
+            const uint8_t v = uint8_t(c.bytes[n]);
+            ASSERT_EQ(r.colours[n], c.eight_bit ? formats::narrow8(v) : v) << n;
+            ASSERT_EQ(r.colours8[n], c.eight_bit ? v : formats::widen6(v)) << n;
+        }
+    }
 }
 
 }  // namespace

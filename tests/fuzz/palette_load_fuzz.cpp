@@ -1,6 +1,6 @@
 // The editor's "Load Palette": the name typed into the dialog, the palette
-// file read (raw, or a text palette by its first line), the colours sent to
-// the DAC or the failure shown.
+// file read (raw 6-bit or 8-bit, or a text palette by its first line), the
+// colours sent to the DAC or the failure shown.
 #include <cstring>
 #include <string>
 
@@ -44,33 +44,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check_equal(platform::pc().mouse_hide_counter(), 0, "pointer shown after the command");
     fuzz::check_screen(screen_before, "the dialogs put back the screen");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    if (formats::palette_kind_of(bytes) != formats::palette_kind::raw) {
-        // A text palette: its colours over the ones shown, or a message and
-        // nothing changed.
-        const formats::palette_read r = formats::read_palette(bytes);
+    const formats::palette_read r = formats::read_palette(bytes);
+    const bool text = formats::palette_kind_of(bytes) != formats::palette_kind::raw;
+    if (text || r.eight_bit || !r.error.empty()) {
+        // A text palette or an 8-bit table: its colours over the ones shown;
+        // a bad one or no palette at all: a message and nothing changed.
         const bool read = r.error.empty();
-        fuzz::check_equal(long(host.codes_waiting()), read ? 1 : 0,
-                          "a message only when the text palette could not be read");
+        fuzz::check_equal(long(host.codes_waiting()), !read || r.cut_to_256 ? 0 : 1,
+                          "a message only when the file could not be read as a palette, or was cut");
         uint8_t shown[256][3];
         std::memcpy(shown, dac_before, sizeof shown);
         if (read) std::memcpy(shown, r.colours.data(), size_t(3 * r.count));
         fuzz::check(std::memcmp(platform::pc().dac, shown, sizeof shown) == 0,
-                    "the DAC holds the text palette's colours over the old ones, or the old ones");
+                    "the DAC holds the file's colours over the old ones, or the old ones");
         fuzz::check(read ? std::memcmp(palette.colour, shown, sizeof shown) == 0
                          : std::memcmp(&palette, &palette_before, sizeof palette) == 0,
                     "the palette holds what the DAC shows, or stays as it was");
         return 0;
     }
-    const bool complete = size >= 768;
-    fuzz::check_equal(long(host.codes_waiting()), complete ? 1 : 0,
-                      "a message only when the palette could not be read");
-    if (!complete) {
-        fuzz::check(std::memcmp(&palette, &palette_before, sizeof palette) == 0,
-                    "a short file leaves the palette alone");
-        fuzz::check(std::memcmp(platform::pc().dac, dac_before, sizeof dac_before) == 0,
-                    "a short file leaves the DAC alone");
-        return 0;
-    }
+    // A raw palette of 6-bit values: its bytes as they are.
+    fuzz::check_equal(long(host.codes_waiting()), 1, "no message for a raw palette");
     for (int n = 0; n < 256; ++n) {
         const colourtype& c = palette.colour[n];
         const uint8_t* want = data + 3 * n;

@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(back.error.empty() && back.count == 256 && back.colours == six,
                    "a written palette reads back otherwise");
     }
-    if (formats::palette_kind_of(bytes) != formats::palette_kind::raw) {
+    if (formats::palette_kind_of(bytes) != formats::palette_kind::raw || r.eight_bit) {
         const formats::palette_read again =
             formats::read_palette(formats::write_palette(six, formats::palette_kind::gimp, r.colours8));
         fuzz::check(std::equal(r.colours8.begin(), r.colours8.begin() + 3 * r.count, again.colours8.begin()),
-                    "a text palette's 8-bit values do not come back");
+                    "a text palette's or an 8-bit table's values do not come back");
     }
     return 0;
 }

@@ -62,7 +62,7 @@ void load_palette() {
     std::strcpy(palname, fits ? typed : "");
     showmouse(1);
     if (c != 0) return;
-    if (fits && load_text_palette(palname)) return;
+    if (fits && load_other_palette(palname)) return;
     if (fits && palette.load(palname) != 0) {
         palette.apply();
     } else {

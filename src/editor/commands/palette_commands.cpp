@@ -1,4 +1,5 @@
-// Palette files other programs share, read and written beside the raw one.
+// Palette files other programs share, read and written beside the raw one,
+// and the files that are no palette at all.
 #include "editor/commands/palette_commands.h"
 
 #include <cstring>
@@ -29,17 +30,22 @@ void tell(const char* message) {
 
 }  // namespace
 
-bool load_text_palette(const char* name) {
+bool load_other_palette(const char* name) {
     std::vector<uint8_t> file;
     bool too_large = false;
     if (!platform::read_whole_file(name, &file, &too_large)) return false;
     const std::string bytes(file.begin(), file.end());
-    if (formats::palette_kind_of(bytes) == formats::palette_kind::raw) return false;
-    if (bytes.size() > largest_text_palette) {
+    const bool text = formats::palette_kind_of(bytes) != formats::palette_kind::raw;
+    if (text && bytes.size() > largest_text_palette) {
         tell("Palette file is too large.");
         return true;
     }
     const formats::palette_read r = formats::read_palette(bytes);
+    if (!text && r.error.empty() && !r.eight_bit) return false;
+    if (r.not_palette) {
+        tell("This is not a palette file.");
+        return true;
+    }
     if (!r.error.empty()) {
         tell(r.error.c_str());
         return true;

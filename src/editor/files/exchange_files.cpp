@@ -73,9 +73,12 @@ void import_from(const char* name) {
         tell("Unable to open file.");
         return;
     }
-    formats::read_result r;
-    if (too_large) r.error = formats::fault::too_large;
-    else r = formats::read_png(bytes, display_colours());
+    // As the converter says: no picture comes near that size.
+    if (too_large) {
+        tell("File is too large.");
+        return;
+    }
+    formats::read_result r = formats::read_png(bytes, display_colours());
     if (r.error == formats::fault::none && (r.pic.width > largest_pattern || r.pic.height > largest_pattern))
         r.error = formats::fault::too_large;
     if (r.error != formats::fault::none) {

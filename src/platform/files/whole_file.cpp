@@ -1,8 +1,11 @@
 #include "platform/files/whole_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -13,19 +16,54 @@ constexpr size_t largest_file = size_t(16) << 20;
 
 }  // namespace
 
-bool read_whole_file(const char* name, std::vector<uint8_t>* bytes, bool* too_large) {
-    FILE* in = std::fopen(name, "rb");
-    if (!in) return false;
-    uint8_t block[4096];
-    size_t got;
-    while (bytes->size() <= largest_file && (got = std::fread(block, 1, sizeof block, in)) > 0)
+bool read_whole_stream(int fd, std::vector<uint8_t>* bytes, bool* too_large) {
+    uint8_t block[1 << 16];
+    while (bytes->size() <= largest_file) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
         bytes->insert(bytes->end(), block, block + got);
-    const bool failed = std::ferror(in) != 0;
-    const int error = errno;
-    std::fclose(in);
+    }
     *too_large = bytes->size() > largest_file;
+    return true;
+}
+
+bool read_whole_file(const char* name, std::vector<uint8_t>* bytes, bool* too_large) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = read_whole_stream(fd, bytes, too_large);
+    const int error = errno;
+    ::close(fd);
     errno = error;
-    return !failed;
+    return ok;
+}
+
+bool is_stream(const char* name) {
+    struct stat st;
+    return ::stat(name, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+bool write_whole_stream(int fd, const void* data, size_t n) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t done = ::write(fd, bytes, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        n -= size_t(done);
+    }
+    return true;
+}
+
+bool write_stream(const char* name, const void* bytes, size_t n) {
+    const int fd = ::open(name, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = write_whole_stream(fd, bytes, n);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
 }
 
 bool name_ends_with(const char* name, const char* ending) {
