@@ -148,3 +148,38 @@ TEST_F(GridSize, OptimizeOfAnEmptyPatternLeavesEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// The background never paints over the menu titles, however narrow the grid:
+// the bar's title cells read as they did at start-up after a drawing action.
+TEST_F(GridSize, TheBackgroundLeavesTheMenuTitlesWhole) {
+    struct Case {
+        const char* x;
+        const char* y;
+    };
+    for (const Case& c : {Case{"16", "24"}, Case{"1", "1"}, Case{"3", "100"}, Case{"100", "7"}}) {
+        SCOPED_TRACE(std::string(c.x) + " x " + c.y);
+        RunFolder folder;
+        platform::ScriptedHost host;
+        auto start = std::make_shared<std::vector<uint8_t>>();
+        host.wait_ms(20).then([start] { *start = screen(); });
+        menus.choose(host, "Resize Grid");
+        host.type(std::string(c.x) + "\n").wait_ms(40).type(std::string(c.y) + "\n").wait_ms(60);
+        tap(host, 7, 17);  // the first cell of any of these grids: a drawing action
+        host.wait_ms(50).then([start] {
+            int text = 0;
+            for (int y = 0; y < maxmenuy; y++)
+                for (int x = 0; x <= maxmenux; x++) {
+                    ASSERT_EQ(pixel(x, y), (*start)[x + 320 * y]) << "title pixel (" << x << ", " << y << ")";
+                    text += pixel(x, y) == textcolour;
+                }
+            EXPECT_GT(text, 0) << "no title text to read";
+            EXPECT_TRUE(background_shows_pattern());
+        });
+        host.key(27);
+        ASSERT_TRUE(host.run([] { mosak::main(); })) << host.error();
+    }
+}
+
+}  // namespace

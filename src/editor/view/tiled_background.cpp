@@ -4,6 +4,24 @@
 #include "graphics/graphics.h"
 #include "platform/pc/alloc.h"
 
+namespace {
+
+// A rectangle from the top of the screen, but never over the menu titles
+// (columns 0 to maxmenux of the bar): where it meets them it starts below the
+// bar, and right of them it keeps the bar's rows.
+void erase_beside_titles(int16_t x1, int16_t x2, int16_t y2, int16_t xoff, int16_t yoff,
+                         uint8_t* picture) {
+    if (x1 > maxmenux) {
+        erase(x1, 0, x2, y2, xoff, yoff, picture);
+        return;
+    }
+    const int16_t bar_bottom = static_cast<int16_t>(maxmenuy - 1 < y2 ? maxmenuy - 1 : y2);
+    if (maxmenux < x2) erase(static_cast<int16_t>(maxmenux + 1), 0, x2, bar_bottom, xoff, yoff, picture);
+    if (maxmenuy <= y2) erase(x1, maxmenuy, x2, y2, xoff, yoff, picture);
+}
+
+}  // namespace
+
 void update_pattern() {
     auto* picture = static_cast<uint8_t*>(
         platform::allocate(static_cast<std::size_t>(xgridsize) * static_cast<std::size_t>(ygridsize) + 2));
@@ -22,7 +40,7 @@ void update_pattern() {
     if (maxmenux + 1 <= 218)
         erase(static_cast<int16_t>(maxmenux + 1), 0, 218, static_cast<int16_t>(maxmenuy - 1), xoff, yoff,
               picture);
-    erase(220, 0, 300, 4, xoff, yoff, picture);
+    erase_beside_titles(220, 300, 4, xoff, yoff, picture);
     erase(0, gridy, static_cast<int16_t>(gridx - 1), static_cast<int16_t>(maxgy - 1), xoff, yoff, picture);
     // Only a 213-pixel grid without lines reaches column 220, the strip's frame.
     const int16_t left_of_strip = maxgx < 219 ? maxgx : 219;
@@ -38,12 +56,12 @@ void update_pattern() {
         erase(0, maxgy, 219, 85, xoff, yoff, picture);
         erase(0, 86, 319, 199, xoff, yoff, picture);
     }
-    erase(301, 0, 319, 86, xoff, yoff, picture);
+    erase_beside_titles(301, 319, 86, xoff, yoff, picture);
     // A grid frame ending at column 219 leaves only that column above the grid.
     if (maxgx <= 219)
-        erase(maxgx, 0, 219, 86, xoff, yoff, picture);
+        erase_beside_titles(maxgx, 219, 86, xoff, yoff, picture);
     else
-        erase(219, 0, 219, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
+        erase_beside_titles(219, 219, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
 
     platform::release(picture);
 }
