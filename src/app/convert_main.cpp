@@ -39,7 +39,7 @@ std::vector<uint8_t> read_file(const std::string& name) {
     const bool read = is_standard(name) ? platform::read_whole_stream(STDIN_FILENO, &bytes, &too_large)
                                         : platform::read_whole_file(name.c_str(), &bytes, &too_large);
     if (!read) fail(shown_in(name) + ": " + std::strerror(errno));
-    if (too_large) fail(shown_in(name) + ": over 16 MiB, larger than any picture or palette file");
+    if (too_large) fail(shown_in(name) + ": " + formats::describe(formats::fault::file_too_large));
     return bytes;
 }
 

@@ -32,6 +32,7 @@ enum class fault {
     not_png,     // no PNG signature
     damaged,     // a bad checksum, bad compressed data, impossible header
     too_large,   // wider or taller than largest_side
+    file_too_large,  // longer than any file the readers take (16 MiB)
 };
 
 struct read_result {

@@ -183,6 +183,17 @@ TEST(DocumentOpen, EachKindOpensAtItsSizeFromTheMenuAndTheCommandLine) {
              return std::string(png.begin(), png.end());
          }(),
          5, 6, [](int x, int y) { return uint8_t(x == 4 ? 0 : rgb_index[(x + y) % 4]); }},
+        // Read to the last row and no further.
+        {"no-iend.png", [] {
+             const std::vector<uint8_t> png = png_maker::indexed_with_extra_data(13, 9, 0);
+             return std::string(png.begin(), png.end() - 12);
+         }(),
+         13, 9, [](int x, int y) { return uint8_t(x + 16 * y); }},
+        {"zeros.png", [] {
+             const std::vector<uint8_t> png = png_maker::indexed_with_extra_data(13, 9, uint64_t(64) << 20);
+             return std::string(png.begin(), png.end());
+         }(),
+         13, 9, [](int x, int y) { return uint8_t(x + 16 * y); }},
     };
     for (const Case& c : cases)
         for (bool from_menu : {true, false}) {

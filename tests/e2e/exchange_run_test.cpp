@@ -301,6 +301,9 @@ TEST_F(Exchange, FilesFromOtherProgramsComeInAsWhatTheyAreOrAreRefused) {
             else EXPECT_TRUE(screen_is(loaded_screen(c.picture, 24, 20, 8))) << c.name;
         });
     }
+    // "Open..." says the same of the padded file, as the converter does.
+    pick("Open...").answer("padded.png").check([] { EXPECT_TRUE(asks("File is too large.")); });
+    press_key(13);
     run();
 }
 

@@ -73,12 +73,9 @@ void import_from(const char* name) {
         tell("Unable to open file.");
         return;
     }
-    // As the converter says: no picture comes near that size.
-    if (too_large) {
-        tell("File is too large.");
-        return;
-    }
-    formats::read_result r = formats::read_png(bytes, display_colours());
+    formats::read_result r;
+    if (too_large) r.error = formats::fault::file_too_large;
+    else r = formats::read_png(bytes, display_colours());
     if (r.error == formats::fault::none && (r.pic.width > largest_pattern || r.pic.height > largest_pattern))
         r.error = formats::fault::too_large;
     if (r.error != formats::fault::none) {
@@ -97,6 +94,7 @@ const char* read_fault_message(formats::fault fault) {
     case formats::fault::incomplete: return "File is incomplete.";
     case formats::fault::not_png: return "File is not a PNG picture.";
     case formats::fault::damaged: return "File is damaged.";
+    case formats::fault::file_too_large: return "File is too large.";
     default: return "Picture size exceeds range (1-100)";
     }
 }

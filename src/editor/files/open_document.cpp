@@ -52,7 +52,7 @@ void open_named(const char* name) {
     const bool png = is_png(bytes);
     formats::read_result r;
     if (too_large)
-        r.error = formats::fault::too_large;
+        r.error = formats::fault::file_too_large;
     else
         r = png ? formats::read_png(bytes, display_colours()) : formats::read_picture_file(bytes);
     if (r.error == formats::fault::none && !(side_in_range(r.pic.width) && side_in_range(r.pic.height)))
