@@ -48,11 +48,10 @@ inline bool in_strip(int x, int y) { return 220 <= x && x <= 300 && 5 <= y && y 
 // The menu titles as the bar draws them, and the column after them.
 inline bool in_titles(int x, int y) { return y < maxmenuy && x <= maxmenux; }
 
-// A pixel the tiling covers: everything but the titles left of the grid's
-// right edge (a narrow grid lets it tile over the rest), the strip and the grid.
+// A pixel the tiling covers: everything but the titles, the strip and the
+// grid, however narrow the grid.
 inline bool in_background(const Geometry& g, int x, int y) {
-    if (in_titles(x, y) && x < g.maxgx()) return false;
-    return !in_strip(x, y) && !g.in_grid(x, y);
+    return !in_titles(x, y) && !in_strip(x, y) && !g.in_grid(x, y);
 }
 
 inline int wrap(int v, int n) { return ((v % n) + n) % n; }
