@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     // Unsaved work outlives every way out of the program. A recorded session
     // is offered none at start: its replay must not depend on what this
     // machine's state folder held.
-    keep_unsaved_work_in(recovery_folder_from_environment(), options.record.empty());
+    keep_unsaved_work_in(recovery_folders_from_environment(), options.record.empty());
     keep_unsaved_work_on_signals();
 
     int status = options.picture.empty() ? mosak::main() : mosak::main(options.picture.c_str());

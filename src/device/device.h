@@ -41,6 +41,9 @@ void nosound();
 
 // True once the user has closed the window; the editor ends as on "Exit".
 bool quit_requested();
+// The editor did not end after all: the window stays, and a later close
+// counts anew.
+void take_back_quit();
 // The window's title, UTF-8; nothing of the screen changes.
 void setwindowtitle(const char* title);
 

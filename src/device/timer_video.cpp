@@ -38,5 +38,6 @@ void sound(uint16_t frequency) { platform::pc().speaker_on(frequency); }
 void nosound() { platform::pc().speaker_off(); }
 
 bool quit_requested() { return platform::pc().quit_requested(); }
+void take_back_quit() { platform::pc().take_back_quit(); }
 
 void setwindowtitle(const char* title) { platform::pc().name_window(title); }

@@ -164,9 +164,11 @@ int mosak::main() {
                 }
             }
             if (quit_requested()) done = 1;  // the window was closed: as "Exit"
+            if (done != 0) {
+                end_step();
+                if (!keep_unsaved_pattern()) done = 0;  // the user chose to go on
+            }
         }
-        end_step();
-        keep_unsaved_pattern();
 
         showmouse(0);
         initscrn(int8_t(smode));

@@ -34,6 +34,17 @@ inline std::string find_program(const std::string& name) {
     return {};
 }
 
+// The environment that keeps a run's unsaved patterns under `folder` in every
+// place the program may keep them, never in the tester's own.
+inline std::vector<std::string> state_in(const std::string& folder) {
+    return {"XDG_STATE_HOME=" + folder, "HOME=" + folder + "/home", "TMPDIR=" + folder + "/tmp"};
+}
+// `env` with those added.
+inline std::vector<std::string> with_state_in(const std::string& folder, std::vector<std::string> env) {
+    for (const std::string& pair : state_in(folder)) env.push_back(pair);
+    return env;
+}
+
 struct Options {
     std::vector<std::string> env;  // NAME=value pairs added to (or replacing) ours
     std::string folder;            // working folder; empty keeps ours

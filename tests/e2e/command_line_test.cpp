@@ -27,7 +27,7 @@ struct CommandLine : ::testing::Test {
     child_process::Result mosak(std::vector<std::string> args) {
         args.insert(args.begin(), program);
         // No state of the user's own may reach a replay.
-        return child_process::run(args, 60000, {"XDG_STATE_HOME=" + folder.path()}, folder.path());
+        return child_process::run(args, 60000, child_process::state_in(folder.path()), folder.path());
     }
 };
 
@@ -127,7 +127,7 @@ TEST_F(CommandLine, HelpVersionAndReplayEndWithStatus1WhenStandardOutputIsFull) 
     for (const std::string option : {"--help", "--version", "--replay"}) {
         const std::string line = program + " " + option + (option == "--replay" ? " s.session" : "") + " >/dev/full";
         const child_process::Result r = child_process::run({"/bin/sh", "-c", line}, 60000,
-                                                           {"XDG_STATE_HOME=" + folder.path()}, folder.path());
+                                                           child_process::state_in(folder.path()), folder.path());
         ASSERT_TRUE(r.finished) << option;
         EXPECT_EQ(r.status, 1) << option << ": " << r.err;
         EXPECT_NE(r.err.find("mosak: cannot write to standard output: No space left on device\n"),
@@ -281,7 +281,7 @@ TEST(CommandLineWithoutADisplay, SaysThereIsNoWindowAndEndsWithStatus1) {
         RunFolder folder{{}};
         const child_process::Result r = child_process::run(
             {program}, 20000,
-            {"XDG_STATE_HOME=" + folder.path(), "DISPLAY=" + c.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+            child_process::with_state_in(folder.path(), {"DISPLAY=" + c.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}),
             folder.path());
         ASSERT_TRUE(r.finished) << "still running without a display";
         EXPECT_EQ(r.status, 1);

@@ -80,9 +80,9 @@ struct Installed : ::testing::Test {
         const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         child_process::Options options;
         // Unsaved patterns are kept inside the prefix, not in the tester's home.
-        options.env = {"DISPLAY=" + display.name(), "XDG_STATE_HOME=" + (prefix / "state").string(),
-                       "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
-                       "/tests/leaks-not-ours.txt"};
+        options.env = child_process::with_state_in(
+            (prefix / "state").string(), {"DISPLAY=" + display.name(), "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
+                                                                      "/tests/leaks-not-ours.txt"});
         options.folder = start_folder.string();
         options.err_fd = err;
         const pid_t pid = child_process::start({(prefix / "bin" / "mosak").string()}, options);

@@ -55,7 +55,7 @@ TEST_P(KeptSession, ReplaysToItsLastFrameAndSavedFiles) {
     const child_process::Result r = child_process::run(
         {std::string(MOSAK_BUILD_DIR) + "/mosak", "--replay", (kept / (GetParam() + ".session")).string(), "--expect",
          frame},
-        120000, {"XDG_STATE_HOME=" + folder.path() + "/state"}, folder.path());
+        120000, child_process::state_in(folder.path() + "/state"), folder.path());
     ASSERT_TRUE(r.finished) << "the replay did not end";
     EXPECT_EQ(r.status, 0) << r.err << "(to see its frames: mosak --replay " << GetParam()
                            << ".session --frames DIR)";

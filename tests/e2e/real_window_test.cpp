@@ -176,9 +176,9 @@ struct RealWindow : ::testing::Test {
         // A sanitized build checks for leaks at exit; the desktop bus library
         // that SDL loads keeps a buffer of its own to the end.
         // Unsaved patterns are kept in a state folder of the run's own.
-        options.env = {"DISPLAY=" + display->name(), "XDG_STATE_HOME=" + state_home(),
-                       "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
-                       "/tests/leaks-not-ours.txt"};
+        options.env = child_process::with_state_in(
+            state_home(), {"DISPLAY=" + display->name(), "LSAN_OPTIONS=print_suppressions=0:suppressions=" MOSAK_SOURCE_DIR
+                                                         "/tests/leaks-not-ours.txt"});
         for (const std::string& variable : environment()) options.env.push_back(variable);
         options.folder = folder.path();
         options.err_fd = err;
@@ -1218,7 +1218,7 @@ TEST_P(RealWindowRecording, ReplaysHeadlessToTheLastFrameAndTheSavedFiles) {
         std::filesystem::copy_file(folder.path() + "/session.txt", elsewhere.path() + "/session.txt");
         const child_process::Result r =
             child_process::run({std::string(MOSAK_BUILD_DIR) + "/mosak", "--replay", "session.txt"}, 60000 * slowdown,
-                               {"XDG_STATE_HOME=" + elsewhere.path() + "/state"}, elsewhere.path());
+                               child_process::state_in(elsewhere.path() + "/state"), elsewhere.path());
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, recorded_frame + "\n");

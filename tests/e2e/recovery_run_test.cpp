@@ -2,7 +2,9 @@
 // whole pattern and its colours in the recovery folder, the next start offers
 // it back, and a saved or untouched pattern leaves nothing.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include "e2e/forked_session.h"
 #include "e2e/kept_pattern_file.h"
 #include "e2e/pattern_run.h"
+#include "e2e/save_faults.h"
 #include "editor/files/recovery.h"
 
 namespace {
@@ -336,6 +339,130 @@ TEST_F(RecoveryRun, TheFileOfAProgramThatHasEndedIsOffered) {
     int status = 0;
     ::waitpid(ended, &status, 0);
     EXPECT_EQ(kept().count(name), 0u) << "moved aside by the No";
+}
+
+// A process number says nothing once that process has ended: another
+// program may have it now. A file no program holds locked is offered.
+TEST_F(RecoveryRun, AFileNamedByALiveUnrelatedProcessIsOffered) {
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t unrelated = ::fork();
+    ASSERT_GE(unrelated, 0);
+    if (unrelated == 0) {  // lives until the pipe closes, holding nothing of ours
+        ::close(hold[1]);
+        char c;
+        while (::read(hold[0], &c, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    std::filesystem::create_directories(state);
+    const std::string name = "unsaved-20200101-000000-" + std::to_string(unrelated) + ".pat";
+    std::ofstream(state + "/" + name, std::ios::binary) << startup_grid_file({{4, 4, 15}});
+    check([unrelated] {
+        EXPECT_EQ(::kill(unrelated, 0), 0) << "the other process still runs";
+        EXPECT_TRUE(asks(question));
+    });
+    press_key(13).check([] { EXPECT_EQ(pattern(4, 4), 15); });
+    run();
+    ::close(hold[1]);
+    int status = 0;
+    ::waitpid(unrelated, &status, 0);
+    EXPECT_EQ(kept().count(name), 0u) << "taken over as this run's own";
+}
+
+// The lock, not the name, tells a running program's file: one held by a
+// live process is left alone, though its name is of a process long gone.
+TEST_F(RecoveryRun, AFileHeldByARunningProgramIsLeftAlone) {
+    std::filesystem::create_directories(state);
+    const std::string name = "unsaved-20200101-000000-4194303.pat";
+    const std::string path = state + "/" + name;
+    const std::string bytes = startup_grid_file({{4, 4, 15}});
+    std::ofstream(path, std::ios::binary) << bytes;
+    int hold[2], locked[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(hold[1]);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+        if (::write(locked[1], &c, 1) != 1) ::_exit(1);
+        while (::read(hold[0], &c, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    ::close(locked[1]);
+    char c = 0;
+    ASSERT_EQ(::read(locked[0], &c, 1), 1);
+    ASSERT_EQ(c, 1) << "the other process could not lock the file";
+    check([] { EXPECT_FALSE(asks(question)); });
+    run();
+    EXPECT_EQ(kept()[name], bytes);
+    ::close(hold[1]);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+
+    // Its program gone, the lock is free and the file is offered.
+    check([] { EXPECT_TRUE(asks(question)); });
+    press_key(27);
+    run();
+    EXPECT_EQ(kept().count(name), 0u) << "moved aside by the No";
+}
+
+// A kept file that cannot be read is said once and moved aside as a broken
+// one, never to come up again: one this user may not read, and a link
+// (to a file of the system's, which stays as it is).
+TEST_F(RecoveryRun, AFileThatCannotBeReadIsSaidOnceAndMovedAside) {
+    std::filesystem::create_directories(state);
+    const std::string unreadable = "unsaved-20200101-000000-4194301.pat";
+    const std::string link = "unsaved-20200101-000001-4194302.pat";
+    const std::string bytes = startup_grid_file({{4, 4, 15}});
+    std::ofstream(state + "/" + unreadable, std::ios::binary) << bytes;
+    ASSERT_EQ(::chmod((state + "/" + unreadable).c_str(), 0), 0);
+    ASSERT_EQ(::symlink("/etc/passwd", (state + "/" + link).c_str()), 0);
+    const std::string passwd = file_text("/etc/passwd");
+
+    // Root reads any file: the run gives up its capabilities, as a user
+    // has none.
+    const forked_session::Result first = forked_session::run(
+        [this] {
+            std::string note;
+            if (!save_faults::without_root_capabilities(note)) {
+                std::cout << "cannot give up root's capabilities: " << note << "\n";
+                return 77;
+            }
+            keep_unsaved_work_in(state);
+            check([] { EXPECT_FALSE(asks(question)); });
+            run();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        60000);
+    ASSERT_TRUE(first.finished) << first.out;
+    if (first.status == 77) GTEST_SKIP() << first.out;
+    EXPECT_EQ(first.status, 0) << first.out;
+    for (const std::string& name : {unreadable, link}) {
+        EXPECT_EQ(kept().count(name), 0u) << name;
+        EXPECT_NE(first.out.find(state + "/" + name), std::string::npos) << first.out;
+    }
+    auto files = kept();
+    ASSERT_EQ(files.size(), 2u) << first.out;
+    for (const auto& [name, contents] : files) EXPECT_TRUE(kept_file::starts_with(name, "broken-")) << name;
+    EXPECT_EQ(file_text("/etc/passwd"), passwd);
+    int links = 0;
+    for (const auto& [name, contents] : files) {
+        struct stat st;
+        ASSERT_EQ(::lstat((state + "/" + name).c_str(), &st), 0);
+        links += S_ISLNK(st.st_mode) ? 1 : 0;
+    }
+    EXPECT_EQ(links, 1) << "the link itself was moved";
+
+    ::testing::internal::CaptureStderr();
+    run();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "said once only";
+    EXPECT_EQ(kept(), files);
 }
 
 // A signal ends the program as it would, but first the pattern as it stood

@@ -1,6 +1,6 @@
-// Writing the unsaved pattern when the program ends. A normal end writes it
-// through the one safe file writer; a signal writes the bytes kept ready
-// after every change, with async-signal-safe calls only.
+// Writing the unsaved pattern when the program ends, into the first folder
+// that takes it. A normal end writes it from the pattern; a signal writes the
+// bytes kept ready after every change, with async-signal-safe calls only.
 #include "editor/files/recovery.h"
 
 #include <signal.h>
@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "device/device.h"
+#include "dialogs/dialogs.h"
 #include "editor/history/history.h"
 #include "editor/history/pattern_state.h"
 #include "editor/files/recovery_file.h"
@@ -58,9 +58,14 @@ sigset_t all_ending_signals() {
     return set;
 }
 
-std::string folder_name;
-std::string own_name;
+// A folder the pattern may be kept in, and this run's names there.
+struct place {
+    keeping_folder folder;
+    std::string own, temporary;
+};
+std::vector<place> places;
 bool offering_kept = true;
+int own_lock = -1;  // this run's own file, open and locked, once there is one
 
 // What a signal handler reads: fixed buffers, filled before it can need them.
 struct ready_bytes {
@@ -73,16 +78,43 @@ std::atomic<int> ready_index{-1};  // the buffer holding the unsaved pattern, or
 std::atomic<bool> finished{false};  // the run's end has dealt with the file itself
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "read from a signal handler");
-char handler_name[4096];
-char handler_temporary[4096];
-char handler_note[4096 + 64];
-size_t handler_note_length = 0;
+struct handler_place {
+    char folder[4096], own[4096], temporary[4096], note[4096 + 64];
+    size_t note_length;
+    bool shared;
+};
+constexpr size_t most_places = 3;
+handler_place handler_places[most_places];
+std::atomic<size_t> handler_place_count{0};
+char nowhere_note[3 * 4096 + 64];
+size_t nowhere_note_length = 0;
 
 bool fits(const std::string& text, size_t room) { return text.size() < room; }
+void say(const char* text, size_t n) {
+    if (::write(2, text, n) < 0) {
+    }
+}
+
+// Makes the folder, and those above it, where missing; whether the pattern may
+// go in it. One in a folder shared by every user is used only when it is this
+// user's own, private and no link. Async-signal-safe: `path` is put back as
+// it was.
+bool folder_ready(char* path, bool shared) {
+    for (char* p = path + 1; *p != '\0'; p++) {
+        if (*p != '/') continue;
+        *p = '\0';
+        ::mkdir(path, 0777);
+        *p = '/';
+    }
+    ::mkdir(path, 0700);  // one user's drawings
+    struct stat st;
+    if (!shared) return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    return ::lstat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
 
 // The pattern's file, refreshed after every change of the pattern.
 void refresh_ready_bytes(const pattern_state& now, bool unsaved) {
-    if (own_name.empty()) return;
+    if (places.empty()) return;
     if (!unsaved) {
         ready_index = -1;
         return;
@@ -93,15 +125,24 @@ void refresh_ready_bytes(const pattern_state& now, bool unsaved) {
     ready_index.store(ready[spare].n > 0 ? spare : -1, std::memory_order_release);
 }
 
-// The last whole step, unless the run's end has dealt with the file: async-
-// signal-safe.
+// The last whole step, in the first folder that takes it, unless the run's
+// end has dealt with the file: async-signal-safe.
 void write_ready_bytes() {
     const int index = ready_index.load(std::memory_order_acquire);
-    if (!finished.load() && index >= 0 && handler_name[0] != '\0' &&
-        platform::save_own_file_now(handler_temporary, handler_name, ready[index].bytes, ready[index].n)) {
-        if (::write(2, handler_note, handler_note_length) < 0) {
-        }
+    const size_t count = handler_place_count.load();
+    if (finished.load() || index < 0 || count == 0) return;
+    for (size_t i = 0; i < count; i++) {
+        handler_place& p = handler_places[i];
+        if (!folder_ready(p.folder, p.shared) ||
+            !platform::save_own_file_now(p.temporary, p.own, ready[index].bytes, ready[index].n))
+            continue;
+        // A file taken over at start may lie in another folder.
+        for (size_t j = 0; j < count; j++)
+            if (j != i) ::unlink(handler_places[j].own);
+        say(p.note, p.note_length);
+        return;
     }
+    say(nowhere_note, nowhere_note_length);
 }
 
 void write_then_end(int signal_number) {
@@ -113,8 +154,24 @@ void write_then_end(int signal_number) {
 
 // This run's own name: its start and its process, so that two programs
 // never share one.
-std::string own_file_in(const std::string& folder) {
-    return folder + "/unsaved-" + date_stamp(std::time(nullptr)) + "-" + std::to_string(::getpid()) + ".pat";
+std::string own_file_in(const std::string& folder, std::time_t start) {
+    return folder + "/unsaved-" + date_stamp(start) + "-" + std::to_string(::getpid()) + ".pat";
+}
+
+void hold_own_lock(int fd) {
+    if (own_lock >= 0 && own_lock != fd) ::close(own_lock);
+    own_lock = fd;
+}
+
+// Where none would take it, the user decides whether to end. The window
+// stays open for the answer even when it was closed.
+bool end_without_keeping() {
+    if (!offering_kept) return true;  // a recorded run: its session holds every step
+    take_back_quit();
+    showmouse(0);
+    const uint8_t answer = choose("Unable to keep the unsaved pattern. End anyway?", 2, "Yes", 13, "No", 27);
+    showmouse(1);
+    return answer == 0;
 }
 
 }  // namespace
@@ -127,36 +184,71 @@ std::string date_stamp(std::time_t when) {
     return stamp;
 }
 
-std::string recovery_folder_from_environment() {
+std::vector<keeping_folder> recovery_folders_from_environment() {
+    std::vector<keeping_folder> folders;
     const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/mosak";
+    if (state && state[0] == '/') folders.push_back({std::string(state) + "/mosak"});
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/mosak";
-    return {};
+    if (home && home[0] == '/') folders.push_back({std::string(home) + "/.local/state/mosak"});
+    const char* temporary = std::getenv("TMPDIR");
+    if (!temporary || temporary[0] != '/') temporary = "/tmp";
+    folders.push_back({std::string(temporary) + "/mosak-" + std::to_string(::geteuid()), true});
+    return folders;
 }
 
-const std::string& recovery_folder() { return folder_name; }
-const std::string& own_recovery_file() { return own_name; }
-bool offers_kept_patterns() { return offering_kept; }
+std::vector<std::string> recovery_folders() {
+    std::vector<std::string> folders;
+    for (const place& p : places) folders.push_back(p.folder.path);
+    return folders;
+}
+bool offers_kept_patterns() { return offering_kept && !places.empty(); }
+
+void take_over_kept_file(const std::string& folder, const std::string& path, int locked) {
+    for (const place& p : places)
+        if (p.folder.path == folder && std::rename(path.c_str(), p.own.c_str()) == 0) {
+            hold_own_lock(locked);
+            return;
+        }
+    ::close(locked);
+}
 
 void keep_unsaved_work_in(const std::string& folder, bool offering) {
+    keep_unsaved_work_in(folder.empty() ? std::vector<keeping_folder>{} : std::vector<keeping_folder>{{folder}},
+                         offering);
+}
+
+void keep_unsaved_work_in(const std::vector<keeping_folder>& folders, bool offering) {
     offering_kept = offering;
     ready_index = -1;
-    handler_name[0] = '\0';
-    folder_name = folder;
-    own_name.clear();
-    if (folder.empty()) return;
-    std::error_code ec;
-    if (std::filesystem::create_directories(folder, ec)) ::chmod(folder.c_str(), 0700);  // one user's drawings
-    own_name = own_file_in(folder);
-    const std::string temporary = folder + "/.unsaved-" + std::to_string(::getpid()) + ".new";
-    const std::string note = "mosak: the unsaved pattern is kept in " + own_name + "\n";
-    if (fits(own_name, sizeof handler_name) && fits(temporary, sizeof handler_temporary) &&
-        fits(note, sizeof handler_note)) {
-        std::strcpy(handler_temporary, temporary.c_str());
-        std::strcpy(handler_note, note.c_str());
-        handler_note_length = note.size();
-        std::strcpy(handler_name, own_name.c_str());
+    handler_place_count = 0;
+    hold_own_lock(-1);
+    places.clear();
+    if (folders.empty()) return;
+    const std::time_t start = std::time(nullptr);
+    std::string tried;
+    for (const keeping_folder& f : folders) {
+        place p{f, own_file_in(f.path, start), f.path + "/.unsaved-" + std::to_string(::getpid()) + ".new"};
+        places.push_back(p);
+        tried += (tried.empty() ? "" : ", ") + f.path;
+        const std::string note = "mosak: the unsaved pattern is kept in " + p.own + "\n";
+        const size_t n = handler_place_count.load();
+        if (n == most_places) continue;
+        handler_place& h = handler_places[n];
+        if (fits(f.path, sizeof h.folder) && fits(p.own, sizeof h.own) && fits(p.temporary, sizeof h.temporary) &&
+            fits(note, sizeof h.note)) {
+            std::strcpy(h.folder, f.path.c_str());
+            std::strcpy(h.own, p.own.c_str());
+            std::strcpy(h.temporary, p.temporary.c_str());
+            std::strcpy(h.note, note.c_str());
+            h.note_length = note.size();
+            h.shared = f.private_in_shared;
+            handler_place_count = n + 1;
+        }
+    }
+    const std::string nowhere = "mosak: nowhere to keep the unsaved pattern (tried " + tried + ")\n";
+    if (fits(nowhere, sizeof nowhere_note)) {
+        std::strcpy(nowhere_note, nowhere.c_str());
+        nowhere_note_length = nowhere.size();
     }
     add_pattern_listener(refresh_ready_bytes);
     // An exit from below the editor (the window closed while a drag holds
@@ -186,26 +278,51 @@ void keep_unsaved_work_on_signals() {
 void start_keeping() {
     ready_index = -1;
     finished = false;
+    // What an earlier run of the editor in this process kept is offered as
+    // any other program's.
+    hold_own_lock(-1);
 }
 
-void keep_unsaved_pattern() {
-    if (own_name.empty()) return;
+bool keep_unsaved_pattern() {
+    if (places.empty()) return true;
     // A signal now waits until the file is whole, then finds it done.
     const sigset_t ending = all_ending_signals();
     sigset_t before;
     ::sigprocmask(SIG_BLOCK, &ending, &before);
     const pattern_state now = pattern_state::capture();
+    bool may_end = true;
     if (pattern_unsaved(now)) {
         std::vector<uint8_t> bytes(kept_pattern_largest);
         const size_t n = write_kept_pattern(now.xsize, now.ysize, now.pixels.data(), now.dac.data(), bytes.data());
-        if (n > 0 && platform::save_file(own_name.c_str(), bytes.data(), n))
-            std::fprintf(stderr, "mosak: the unsaved pattern is kept in %s\n", own_name.c_str());
-        else
-            std::fprintf(stderr, "mosak: cannot keep the unsaved pattern in %s\n", own_name.c_str());
+        const place* kept = nullptr;
+        for (const place& p : places) {
+            std::string folder = p.folder.path;
+            int locked = -1;
+            if (n > 0 && folder_ready(&folder[0], p.folder.private_in_shared) &&
+                platform::save_own_file_now(p.temporary.c_str(), p.own.c_str(), bytes.data(), n, &locked)) {
+                // Locked and open while this process lives: another program
+                // starting now leaves it alone.
+                hold_own_lock(locked);
+                kept = &p;
+                break;
+            }
+            std::fprintf(stderr, "mosak: cannot keep the unsaved pattern in %s\n", p.folder.path.c_str());
+        }
+        if (kept) {
+            for (const place& p : places)
+                if (&p != kept) ::unlink(p.own.c_str());
+            std::fprintf(stderr, "mosak: the unsaved pattern is kept in %s\n", kept->own.c_str());
+        } else {
+            std::fprintf(stderr, "%s", nowhere_note);
+            may_end = end_without_keeping();
+        }
     } else {
         // A recovered pattern taken over by this run, and saved since.
-        ::unlink(own_name.c_str());
+        for (const place& p : places) ::unlink(p.own.c_str());
+        hold_own_lock(-1);
     }
-    finished = true;
+    // Back to the editor, a signal or the exit writes it as ever.
+    finished = may_end;
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return may_end;
 }

@@ -5,12 +5,25 @@
 // turns it on, so that runs of the editor from tests and tools leave nothing.
 #pragma once
 #include <string>
+#include <vector>
 
-// $XDG_STATE_HOME/mosak, else ~/.local/state/mosak; empty when neither is known.
-std::string recovery_folder_from_environment();
-// Turns keeping on, in `folder` (made, private, when missing); an empty name
-// turns it off. Without `offering`, kept patterns are written but none is
-// offered at start (a recorded run, whose replay must not depend on them).
+struct keeping_folder {
+    std::string path;
+    // In the system's temporary folder, which every user may write: used
+    // only when it is this user's own, mode 700, and no link.
+    bool private_in_shared = false;
+};
+// Where to keep them, in the order tried: $XDG_STATE_HOME/mosak,
+// ~/.local/state/mosak, then mosak-UID in $TMPDIR (or /tmp).
+std::vector<keeping_folder> recovery_folders_from_environment();
+// Turns keeping on: the pattern goes to the first of `folders` that takes it
+// (each made, private, when missing), and kept patterns are offered from all
+// of them. None turns it off. Without `offering`, kept patterns are written
+// but none is offered at start, and an end with nowhere to keep the pattern
+// asks nothing (a recorded run, whose replay must not depend on them, and
+// whose session holds every step).
+void keep_unsaved_work_in(const std::vector<keeping_folder>& folders, bool offering = true);
+// One folder; an empty name turns keeping off.
 void keep_unsaved_work_in(const std::string& folder, bool offering = true);
 // Every signal that ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT, the
 // crash and trap signals, SIGUSR1, the timers' ...) writes the unsaved pattern
@@ -21,4 +34,6 @@ void keep_unsaved_work_on_signals();
 // The editor's two moments: the start-up screen is drawn (kept patterns are
 // offered with "Recover the unsaved pattern?"), and the main loop has ended.
 void offer_recovered_pattern();
-void keep_unsaved_pattern();
+// False when the pattern is unsaved, no folder took it, and the user answered
+// "No" to "Unable to keep the unsaved pattern. End anyway?": the editor goes on.
+bool keep_unsaved_pattern();

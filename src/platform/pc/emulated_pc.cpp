@@ -205,4 +205,10 @@ void EmulatedPC::host_quit() {
     quit_requested_ = true;
 }
 
+void EmulatedPC::take_back_quit() {
+    if (!quit_requested_) return;
+    quit_requested_ = false;
+    if (host_) host_->quit_taken_back();
+}
+
 }  // namespace platform

@@ -153,6 +153,9 @@ public:
     void host_mouse_placed();
     void host_quit();                        // the user closed the window
     bool quit_requested() const { return quit_requested_; }
+    // The program goes on after all (it asked, and the user said so): the
+    // close is forgotten, here and in the host.
+    void take_back_quit();
     // Sees every input a host hands over, before the PC acts on it.
     std::function<void(const HostInput&)> input_observer;
 

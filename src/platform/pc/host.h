@@ -24,6 +24,10 @@ public:
     // The title of the program's window, UTF-8. A host without a window
     // ignores it.
     virtual void set_title(const char* title) { (void)title; }
+
+    // The program did not end on the user's close: a host that would end it
+    // when it goes on polling stops waiting for that.
+    virtual void quit_taken_back() {}
 };
 
 }  // namespace platform

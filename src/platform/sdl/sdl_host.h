@@ -47,6 +47,7 @@ public:
     void tone(uint16_t hz) override { speaker_.tone(hz); }
     void silence() override { speaker_.silence(); }
     void set_title(const char* title) override;
+    void quit_taken_back() override { quit_at_us_ = 0; }
 
     // Draws and shows the frame now, changed or not.
     void present(EmulatedPC& pc);
