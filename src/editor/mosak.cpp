@@ -147,11 +147,13 @@ int mosak::main() {
                                        picy(mousey()) == py && !quit_requested()) {
                                 }
                             }
+                            name_window();  // a grab goes on as the stamp
                         } else if (on_palette(mx, my) != 0) {
                             select_strip_colour(mx, my);
                         } else if (wrap_drawing && on_tiled_background(mx, my)) {
                             if (!step_is_open()) begin_step();
                             draw_wrapped_stroke(stroke_frame::background);
+                            name_window();
                         }
                     } else if (cm != menu_open) {
                         if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);

@@ -92,11 +92,13 @@ TEST_F(BrushRun, ThePreviewShowsOnTheGridAloneAndIsNoStep) {
             }
         return ::testing::AssertionSuccess();
     };
+    const std::string dash = " \xE2\x80\x94 ";
     pick_colour(5).draw(4, 4);
     pick_colour(6).draw(5, 4);
-    press_key('g');
+    press_key('g').check([&] { EXPECT_EQ(host.title(), "mosak *" + dash + "Grab Brush"); });
     drag(4, 4, 5, 4);
     rest_off_grid().check([&] {
+        EXPECT_EQ(host.title(), "mosak *" + dash + "Stamp") << "a grab goes on as the stamp";
         before = screen();
         steps = steps_to_undo();
     });

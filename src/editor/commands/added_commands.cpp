@@ -48,10 +48,12 @@ const command added_commands[] = {
     {"Default Palette", default_palette},
 
     // the brush
-    {"Grab Brush", [] { drawmode = GRAB_BRUSH; }},
-    {"Stamp", [] {
+    {"Grab Brush", nullptr, GRAB_BRUSH},
+    {"Stamp",
+     [] {
          if (have_brush()) drawmode = STAMP;  // nothing to stamp before the first grab
-     }},
+     },
+     STAMP},
     {"Flip Brush Across", flip_brush_across},
     {"Flip Brush Down", flip_brush_down},
     {"Turn Brush Right", turn_brush_right},
