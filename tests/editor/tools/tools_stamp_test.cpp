@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/commands/commands.h"
+#include "editor/tools/stamp_preview.h"
 #include "editor/tools/tool_keys.h"
 #include "editor/tools/wrap_drawing.h"
 #include "editor/editor_screen_fixture.h"
@@ -227,6 +228,50 @@ TEST_F(TheBrush, TheStampNeedsABrush) {
     set_brush({"1"});
     EXPECT_TRUE(select_tool_by_key('T'));
     EXPECT_EQ(drawmode, STAMP);
+}
+
+// The preview shows on the cells alone, wrapped or clipped as the stamp
+// would be; taken away, the grid is as a whole redraw leaves it.
+TEST_F(TheBrush, ThePreviewShowsTheStampOnTheCellsAlone) {
+    struct Shown {
+        int x, y;
+        uint8_t c;
+    };
+    struct Case {
+        int size;  // of the square pattern: 8 at scale 23, 100 at scale 1
+        bool wrap;
+        Cell at;
+        std::vector<Shown> cells;
+    };
+    const Case cases[] = {
+        {8, true, {7, 0}, {{6, 0, 1}, {7, 0, 2}, {0, 0, 3}, {5, 0, 5}}},
+        {8, false, {7, 0}, {{6, 0, 1}, {7, 0, 2}, {0, 0, 5}}},
+        {100, true, {0, 99}, {{99, 99, 1}, {0, 99, 2}, {1, 99, 3}, {0, 98, 5}}},
+        {100, false, {0, 99}, {{99, 99, 5}, {0, 99, 2}, {1, 99, 3}, {2, 99, 5}}},
+    };
+    for (const Case& c : cases) {
+        xgridsize = ygridsize = int16_t(c.size);
+        apply_scale_rule();
+        fill_pattern(5);
+        update_pattern();
+        set_brush({"123"});
+        wrap_drawing = c.wrap;
+        drawmode = STAMP;
+        const std::vector<uint8_t> before = screen();
+        follow_stamp_preview(int16_t(cell_x(c.at.x)), int16_t(cell_y(c.at.y)));
+        for (const Shown& k : c.cells)
+            EXPECT_TRUE(cell_is(k.x, k.y, k.c)) << c.size << ": cell " << k.x << ", " << k.y;
+        int changed_off_grid = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const int last = c.size * scale + 1;
+                const bool on_grid = x >= gridx && x <= gridx + last && y >= gridy && y <= gridy + last;
+                changed_off_grid += !on_grid && at(x, y) != before[size_t(x + 320 * y)];
+            }
+        EXPECT_EQ(changed_off_grid, 0) << "the pattern and the background stay";
+        hide_stamp_preview();
+        EXPECT_TRUE(screen() == before) << c.size << (c.wrap ? " wrapped" : " clipped");
+    }
 }
 
 }  // namespace
