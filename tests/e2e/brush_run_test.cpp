@@ -1,6 +1,7 @@
 // The brush in whole runs with the shipped menus: a piece cut out, flipped
 // and stamped in a held stroke, each an undo step; the preview, which only
-// the grid shows; a brush that outlives New, Resize Grid and Load.
+// the grid shows; a brush that outlives "New", "Resize Grid", "Load" and
+// "Open...".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,7 +135,7 @@ TEST_F(BrushRun, ThePreviewShowsOnTheGridAloneAndIsNoStep) {
     run();
 }
 
-TEST_F(BrushRun, TheBrushOutlivesNewResizeGridAndLoad) {
+TEST_F(BrushRun, TheBrushOutlivesNewResizeGridLoadAndOpen) {
     pick_colour(7).draw(0, 0);
     pick_colour(8).draw(1, 0);
     press_key('G');
@@ -143,7 +144,12 @@ TEST_F(BrushRun, TheBrushOutlivesNewResizeGridAndLoad) {
     pick("New").check([] { EXPECT_EQ(brush_rows(), Rows{"78"}); });
     pick("Resize Grid").answer("10").answer("6").check([] { EXPECT_EQ(brush_rows(), Rows{"78"}); });
     pick("Load").answer("B.PIC").check([] { EXPECT_EQ(brush_rows(), Rows{"78"}); });
+    pick("Open...").answer("B.PIC").check([] {
+        EXPECT_EQ(xgridsize, 2) << "the file at its own size";
+        EXPECT_EQ(brush_rows(), Rows{"78"});
+    });
     pick("Resize Grid").answer("24").answer("20");
+    pick("New");
     press_key('t');
     tap(host, cell_x(5), cell_y(5), 2);
     rest_off_grid().check([] {
