@@ -11,6 +11,7 @@
 #include "app/session_recording.h"
 #include "editor/editor.h"
 #include "editor/files/recovery.h"
+#include "editor/files/settings.h"
 #include "platform/files/safe_file.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/sdl/sdl_host.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     // machine's state folder held.
     keep_unsaved_work_in(recovery_folders_from_environment(), options.record.empty());
     keep_unsaved_work_on_signals();
+    // The choices kept between runs; a recorded session starts from the
+    // defaults and keeps none, so that its replay does as it did.
+    if (options.record.empty()) keep_settings_in(settings_file_from_environment());
 
     int status = options.picture.empty() ? mosak::main() : mosak::main(options.picture.c_str());
     if (!recording.finish() && status == 0) status = 1;

@@ -6,6 +6,7 @@
 
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
+#include "graphics/screen_colours.h"
 #include "platform/pc/alloc.h"
 
 namespace dialog_box {
@@ -85,9 +86,10 @@ int16_t box_width(const ButtonList& buttons, const char* title) {
 }
 
 void raised_frame(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    box(x1, y1, int16_t(x2 - 1), int16_t(y2 - 1), light_grey, OUTLINE_MODE);
-    box(int16_t(x1 + 1), int16_t(y1 + 1), x2, y2, dark_grey, OUTLINE_MODE);
-    box(int16_t(x1 + 1), int16_t(y1 + 1), int16_t(x2 - 1), int16_t(y2 - 1), middle_grey, COPY_MODE);
+    box(x1, y1, int16_t(x2 - 1), int16_t(y2 - 1), screen_colour(light_grey), OUTLINE_MODE);
+    box(int16_t(x1 + 1), int16_t(y1 + 1), x2, y2, screen_colour(dark_grey), OUTLINE_MODE);
+    box(int16_t(x1 + 1), int16_t(y1 + 1), int16_t(x2 - 1), int16_t(y2 - 1), screen_colour(middle_grey),
+        COPY_MODE);
 }
 
 void lay_out_buttons(ButtonList& buttons, int16_t boxy2) {
@@ -108,11 +110,11 @@ void draw_buttons(const ButtonList& buttons) {
     for (int8_t i = 0; i < buttons.count; ++i) {
         const buttontype& b = buttons.table[i];
         // Dark edge first here, unlike the box's own frame.
-        box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), b.x2, b.y2, dark_grey, OUTLINE_MODE);
-        box(b.x1, b.y1, int16_t(b.x2 - 1), int16_t(b.y2 - 1), light_grey, OUTLINE_MODE);
-        box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), int16_t(b.x2 - 1), int16_t(b.y2 - 1), middle_grey,
-            COPY_MODE);
-        drawtext(int16_t(b.x1 + 2), int16_t(b.y1 + 1), b.text, white, TRANSPARENT_MODE);
+        box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), b.x2, b.y2, screen_colour(dark_grey), OUTLINE_MODE);
+        box(b.x1, b.y1, int16_t(b.x2 - 1), int16_t(b.y2 - 1), screen_colour(light_grey), OUTLINE_MODE);
+        box(int16_t(b.x1 + 1), int16_t(b.y1 + 1), int16_t(b.x2 - 1), int16_t(b.y2 - 1),
+            screen_colour(middle_grey), COPY_MODE);
+        drawtext(int16_t(b.x1 + 2), int16_t(b.y1 + 1), b.text, screen_colour(white), TRANSPARENT_MODE);
     }
 }
 
@@ -156,7 +158,7 @@ Area cover_buttons(const ButtonList& buttons, const Area& box) {
 
 void draw_title(const char* title, int16_t boxy1) {
     drawtext(int16_t(160 - title_width(title) / 2 + xfontsize), int16_t(boxy1 + yfontsize / 2), title,
-             white, TRANSPARENT_MODE);
+             screen_colour(white), TRANSPARENT_MODE);
 }
 
 int8_t button_with_key(const ButtonList& buttons, uint8_t key) {

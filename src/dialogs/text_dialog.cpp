@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
+#include "graphics/screen_colours.h"
 #include "platform/pc/alloc.h"
 
 namespace {
@@ -96,8 +97,16 @@ struct Field {
         }
         drawstring[displaywidth] = 0;
         showmouse(0);
+        // With the screen's colours mapped the cursor cannot be xored onto
+        // them: the well's inside is drawn in its own entries, then mapped.
+        const int16_t f = xfontsize, g = yfontsize;
+        const int16_t x1 = int16_t(textx1 - 1), y1 = int16_t(texty - 1);
+        const int16_t x2 = int16_t(textx1 + f * displaywidth + 1), y2 = int16_t(texty + g + 1);
+        const bool mapped = screen_colours_mapped();
+        if (mapped) box(x1, y1, x2, y2, black, COPY_MODE);
         drawtext(textx1, texty, drawstring, white, COPY_MODE);
         mark(yellow, XOR_MODE);
+        if (mapped) map_screen_colours(x1, y1, x2, y2);
         showmouse(1);
     }
 };
@@ -151,9 +160,12 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     field.drawstring = static_cast<char*>(platform::allocate(size_t(field.displaywidth) + 1));
 
     // The sunken well: dark top and left, light bottom and right, black inside.
-    box(int16_t(textx1 - 2), int16_t(texty - 2), int16_t(textx2 + 1), int16_t(texty + g + 1), dark_grey, COPY_MODE);
-    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 2), int16_t(texty + g + 2), light_grey, COPY_MODE);
-    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 1), int16_t(texty + g + 1), black, COPY_MODE);
+    box(int16_t(textx1 - 2), int16_t(texty - 2), int16_t(textx2 + 1), int16_t(texty + g + 1),
+        screen_colour(dark_grey), COPY_MODE);
+    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 2), int16_t(texty + g + 2),
+        screen_colour(light_grey), COPY_MODE);
+    box(int16_t(textx1 - 1), int16_t(texty - 1), int16_t(textx2 + 1), int16_t(texty + g + 1),
+        screen_colour(black), COPY_MODE);
     showmouse(1);
     // Only now: the title may be the previous call's text.
     std::memset(returnval, 0, sizeof returnval);
@@ -162,7 +174,7 @@ char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
     if (!field.drawstring) *buttonused = no_answer(numbuttons);
     while (!ended && field.drawstring) {
         if (kbhit()) {
-            field.mark(black, COPY_MODE);
+            field.mark(screen_colour(black), COPY_MODE);
             uint8_t k = getch();
             int8_t b = dialog_box::button_with_key(buttons, k);
             if (b >= 0) {

@@ -1,12 +1,14 @@
 // The value dialog: a number in a well, stepped by mouse motion or the
 // arrow keys, wrapping at the ends of its range, or typed in digits.
 #include <cstdio>
+#include <cstring>
 
 #include "device/device.h"
 #include "dialogs/dialog_box.h"
 #include "dialogs/dialogs.h"
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
+#include "graphics/screen_colours.h"
 
 namespace {
 constexpr int16_t motion_threshold = 10;  // mickeys collected before a step
@@ -29,9 +31,13 @@ struct Number {
         char text[8];
         std::snprintf(text, sizeof text, "%d", int(val));
         drawtext(nx1, ny1, text, white, COPY_MODE);
+        // Every cell of the number is drawn afresh in its own entries.
+        map_screen_colours(nx1, ny1, int16_t(nx1 + xfontsize * int16_t(std::strlen(text)) - 1),
+                           int16_t(ny1 + yfontsize - 1));
     }
     void clear() const {
-        box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 2), int16_t(ny2 + 2), black, COPY_MODE);
+        box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 2), int16_t(ny2 + 2), screen_colour(black),
+            COPY_MODE);
     }
     // Compared before the 16-bit sum is formed, so a range ending at 32767
     // (or starting at -32768) wraps to its other end instead of overflowing.
@@ -120,14 +126,17 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max,
         return;
     }
     // A raised panel, dark edge drawn first.
-    box(int16_t(bx1 + 1), int16_t(by1 + 1), bx2, by2, dark_grey, OUTLINE_MODE);
-    box(bx1, by1, int16_t(bx2 - 1), int16_t(by2 - 1), light_grey, OUTLINE_MODE);
-    box(int16_t(bx1 + 1), int16_t(by1 + 1), int16_t(bx2 - 1), int16_t(by2 - 1), middle_grey, COPY_MODE);
-    drawtext(tx, ty, title, white, TRANSPARENT_MODE);
+    box(int16_t(bx1 + 1), int16_t(by1 + 1), bx2, by2, screen_colour(dark_grey), OUTLINE_MODE);
+    box(bx1, by1, int16_t(bx2 - 1), int16_t(by2 - 1), screen_colour(light_grey), OUTLINE_MODE);
+    box(int16_t(bx1 + 1), int16_t(by1 + 1), int16_t(bx2 - 1), int16_t(by2 - 1), screen_colour(middle_grey),
+        COPY_MODE);
+    drawtext(tx, ty, title, screen_colour(white), TRANSPARENT_MODE);
     // The sunken well, four cells wide.
     const int16_t nx1 = number.nx1, ny1 = number.ny1, nx2 = number.nx2, ny2 = number.ny2;
-    box(int16_t(nx1 - 3), int16_t(ny1 - 3), int16_t(nx2 + 2), int16_t(ny2 + 2), dark_grey, OUTLINE_MODE);
-    box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 3), int16_t(ny2 + 3), light_grey, OUTLINE_MODE);
+    box(int16_t(nx1 - 3), int16_t(ny1 - 3), int16_t(nx2 + 2), int16_t(ny2 + 2), screen_colour(dark_grey),
+        OUTLINE_MODE);
+    box(int16_t(nx1 - 2), int16_t(ny1 - 2), int16_t(nx2 + 3), int16_t(ny2 + 3), screen_colour(light_grey),
+        OUTLINE_MODE);
     number.clear();
     number.show();
     // What the mouse did before the box opened is no step of this number.

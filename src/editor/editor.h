@@ -30,17 +30,24 @@ int16_t on_palette(int16_t x, int16_t y);
 // The colour of the strip cell a point on the strip lies in.
 uint8_t strip_colour_at(int16_t x, int16_t y);
 void draw_palette();
+void draw_palette_outlines();  // the strip's lines, frame and selection outline
 int16_t picx(int16_t x);
 int16_t picy(int16_t y);
 void update_grid_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void update_grid();
 void draw_grid();
+void erase_grid();  // the lines and frame of the current geometry, in 0
 void update_pattern();
+// Whether update_pattern has drawn the background since the screen was last
+// cleared, and the clearing that forgets it.
+bool tiled_background_drawn();
+void tiled_background_cleared();
 void apply_scale_rule();  // scale from the pattern size
 
 // Menu bar
 void load_menus(const uint8_t* filename, int16_t* nummenus, int16_t* menulength);
 void drawmenus(int16_t nummenus);
+void clear_menu_bar(int16_t nummenus);  // every pixel drawmenus draws, to 0
 int16_t current_menu(int16_t mx, int16_t my, int16_t nummenus);
 void open_menu(int16_t cm, int16_t* menulength, uint8_t* undermenu, int16_t* mnux, int16_t* mnuy);
 int16_t on_open_menu(int16_t mx, int16_t my, int16_t menux, int16_t menuy, int16_t menuxsize,

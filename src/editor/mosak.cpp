@@ -10,8 +10,11 @@
 #include "editor/editor.h"
 #include "editor/history/history.h"
 #include "editor/files/recovery.h"
+#include "editor/view/screen_colours.h"
 #include "editor/view/window_title.h"
 #include "editor/tools/stamp_preview.h"
+#include "editor/files/settings.h"
+#include "graphics/screen_colours.h"
 #include "editor/tools/wrap_drawing.h"
 #include "graphics/graphics.h"
 #include "platform/pc/alloc.h"
@@ -80,6 +83,9 @@ int mosak::main() {
     if (memgood) {
         smode = csmode();
         initscrn(vga_256_colours);
+        tiled_background_cleared();
+        set_screen_colour_map(nullptr);
+        load_settings();
         initmouse();
         const std::string menu_path = find_data_file(menu_file);
         load_menus(reinterpret_cast<const uint8_t*>(menu_path.c_str()), &nummenus, menulength);
@@ -94,6 +100,7 @@ int mosak::main() {
         // replaces it on the screen, never on the disk.
         open_start_picture();
         offer_recovered_pattern();
+        follow_palette();
 
         while (done == 0) {
             const int16_t mx = mousex();
@@ -108,6 +115,7 @@ int mosak::main() {
                         undo_step();
                     else
                         redo_step();
+                    follow_palette();
                 }
             }
             const bool pressed = buttonpressed() != 0;
@@ -128,6 +136,7 @@ int mosak::main() {
                     begin_step();
                     handle_option(mop, copt);
                     end_step();
+                    follow_palette();
                     name_window();
                     wait_for_release();
                 } else {

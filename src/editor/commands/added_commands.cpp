@@ -11,6 +11,7 @@
 #include "editor/commands/palette_commands.h"
 #include "editor/commands/tile_tools.h"
 #include "editor/tools/brush.h"
+#include "editor/view/screen_colours.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ const command added_commands[] = {
     {"Flip Brush Across", flip_brush_across},
     {"Flip Brush Down", flip_brush_down},
     {"Turn Brush Right", turn_brush_right},
+    {"Keep Screen Colour", toggle_keep_screen_colours},
 };
 
 }  // namespace

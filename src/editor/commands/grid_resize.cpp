@@ -24,10 +24,7 @@ bool in_range(long v) { return v >= smallest_size && v <= largest_size; }
 
 // Erases the lines and frame of the current geometry.
 void erase_old_grid() {
-    const int16_t kept = gridcolour;
-    gridcolour = 0;
-    draw_grid();
-    gridcolour = kept;
+    erase_grid();
 }
 
 // Takes the new size and scale, clears the new cells and draws the new grid.

@@ -142,6 +142,7 @@ void handle_option(int16_t mop, int16_t copt) {
 
 void clear_screen() {
     cls();
+    tiled_background_cleared();
     drawmenus(nummenus);
     draw_grid();
     draw_palette();

@@ -122,6 +122,7 @@ void load_named(const char* name) {
 
 void show_loaded_picture(const uint8_t* picture) {
     cls();
+    tiled_background_cleared();
     drawmenus(nummenus);
     draw_grid();
     draw_palette();

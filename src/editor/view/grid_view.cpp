@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "editor/tools/tool_support.h"
 #include "graphics/graphics.h"
+#include "graphics/screen_colours.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ void update_grid() {
         for (int16_t y = 0; y < ygridsize; ++y) fill_cell(x, y);
 }
 
-void draw_grid() {
+namespace {
+
+void draw_grid_in(uint8_t lines) {
     const int16_t w = grid_width();
     const int16_t h = grid_height();
     if (grid_showing) {
@@ -51,16 +54,23 @@ void draw_grid() {
             4);
         for (int16_t n = 0; n < xgridsize; ++n) {
             const int16_t x = static_cast<int16_t>(gridx + n * scale);
-            line(x, gridy, x, static_cast<int16_t>(gridy + h), static_cast<uint8_t>(gridcolour), 0);
+            line(x, gridy, x, static_cast<int16_t>(gridy + h), lines, 0);
         }
         for (int16_t n = 0; n < ygridsize; ++n) {
             const int16_t y = static_cast<int16_t>(gridy + n * scale);
-            line(gridx, y, static_cast<int16_t>(gridx + w), y, static_cast<uint8_t>(gridcolour), 0);
+            line(gridx, y, static_cast<int16_t>(gridx + w), y, lines, 0);
         }
-        box(gridx, gridy, static_cast<int16_t>(gridx + w), static_cast<int16_t>(gridy + h), gridcolour,
+        box(gridx, gridy, static_cast<int16_t>(gridx + w), static_cast<int16_t>(gridy + h), lines,
             4);
     } else {
         box(gridx, gridy, static_cast<int16_t>(gridx + w + 1), static_cast<int16_t>(gridy + h + 1),
-            gridcolour, 4);
+            lines, 4);
     }
 }
+
+}  // namespace
+
+void draw_grid() { draw_grid_in(screen_colour(uint8_t(gridcolour))); }
+
+// In 0, the empty screen's colour, whatever the screen's parts are drawn in.
+void erase_grid() { draw_grid_in(0); }

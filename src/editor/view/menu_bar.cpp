@@ -1,10 +1,12 @@
 // The menu bar along the top edge and its drop-down boxes.
+#include <algorithm>
 #include <cstring>
 
 #include "device/device.h"
 #include "editor/editor.h"
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
+#include "graphics/screen_colours.h"
 
 namespace {
 
@@ -28,6 +30,10 @@ const char* text_of(int16_t m, int16_t n) { return reinterpret_cast<const char*>
 void drawmenus(int16_t nummenus) {
     const int16_t h = bar_height();
     const int16_t half = half_cell();
+    // The bar is drawn in its own entries and then mapped, which takes a bar
+    // drawn on nothing: its background fills only what is still 0.
+    const bool mapped = screen_colours_mapped();
+    if (mapped) clear_menu_bar(nummenus);
     int16_t x = 3;
     for (int16_t n = 0; n < nummenus; n++) {
         box(int16_t(x - half + 1), 0, int16_t(x - half + 1), int16_t(h - 1), bar_light, COPY_MODE);
@@ -41,6 +47,18 @@ void drawmenus(int16_t nummenus) {
     box(0, 0, int16_t(w - 1), 0, bar_light, UNDER_MODE);
     box(0, 0, 0, int16_t(h - 1), bar_light, UNDER_MODE);
     box(0, 0, int16_t(w - 1), int16_t(h - 1), background, UNDER_MODE);
+    if (mapped) {
+        map_screen_colours(0, 0, int16_t(w - 1), int16_t(h - 1));
+        const int16_t last = int16_t(x - half);  // the last separator may lie past the edge
+        if (last >= w) map_screen_colours(last, 0, last, int16_t(h - 1));
+    }
+}
+
+void clear_menu_bar(int16_t nummenus) {
+    int16_t x = 3;
+    for (int16_t n = 0; n < nummenus; n++) x = int16_t(x + title_width(n));
+    const int16_t right = std::max(int16_t(x - 3 - 1), int16_t(x - half_cell()));
+    if (right >= 0) box(0, 0, right, int16_t(bar_height() - 1), 0, COPY_MODE);
 }
 
 int16_t current_menu(int16_t mx, int16_t my, int16_t nummenus) {
@@ -82,6 +100,7 @@ void open_menu(int16_t cm, int16_t* menulength, uint8_t* undermenu, int16_t* mnu
     box(right, menuy, right, bottom, shade, COPY_MODE);
     box(menux, bottom, right, bottom, shade, COPY_MODE);
     box(menux, menuy, right, bottom, background, UNDER_MODE);
+    map_screen_colours(menux, menuy, right, bottom);
     *mnux = menux;
     *mnuy = menuy;
 }

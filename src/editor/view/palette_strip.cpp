@@ -1,6 +1,7 @@
 // The palette strip: all 256 colours in 16 x 16 cells, the current one outlined.
 #include "editor/editor.h"
 #include "graphics/graphics.h"
+#include "graphics/screen_colours.h"
 
 namespace {
 constexpr int16_t strip_x = 220;
@@ -23,14 +24,19 @@ void draw_palette() {
         const int16_t y = static_cast<int16_t>(strip_y + pitch * (n / 16));
         box(x, y, static_cast<int16_t>(x + pitch), static_cast<int16_t>(y + pitch), n, 0);
     }
+    draw_palette_outlines();
+}
+
+void draw_palette_outlines() {
+    const uint8_t lines = screen_colour(8), selection = screen_colour(15);
     for (int16_t n = 0; n < 16; ++n) {
         const int16_t x = static_cast<int16_t>(strip_x + pitch * n);
         const int16_t y = static_cast<int16_t>(strip_y + pitch * n);
-        line(x, strip_y, x, strip_y + 16 * pitch, 8, 0);
-        line(strip_x, y, strip_x + 16 * pitch, y, 8, 0);
+        line(x, strip_y, x, strip_y + 16 * pitch, lines, 0);
+        line(strip_x, y, strip_x + 16 * pitch, y, lines, 0);
     }
-    box(strip_x, strip_y, strip_x + 16 * pitch, strip_y + 16 * pitch, 8, 4);
+    box(strip_x, strip_y, strip_x + 16 * pitch, strip_y + 16 * pitch, lines, 4);
     const int16_t cx = static_cast<int16_t>(strip_x + pitch * (colour % 16));
     const int16_t cy = static_cast<int16_t>(strip_y + pitch * (colour / 16));
-    box(cx, cy, static_cast<int16_t>(cx + pitch), static_cast<int16_t>(cy + pitch), 15, 4);
+    box(cx, cy, static_cast<int16_t>(cx + pitch), static_cast<int16_t>(cy + pitch), selection, 4);
 }

@@ -20,7 +20,12 @@ void erase_beside_titles(int16_t x1, int16_t x2, int16_t y2, int16_t xoff, int16
     if (maxmenuy <= y2) erase(x1, maxmenuy, x2, y2, xoff, yoff, picture);
 }
 
+bool drawn = false;
+
 }  // namespace
+
+bool tiled_background_drawn() { return drawn; }
+void tiled_background_cleared() { drawn = false; }
 
 void update_pattern() {
     auto* picture = static_cast<uint8_t*>(
@@ -64,4 +69,5 @@ void update_pattern() {
         erase_beside_titles(219, 219, static_cast<int16_t>(gridy - 1), xoff, yoff, picture);
 
     platform::release(picture);
+    drawn = true;
 }
