@@ -6,8 +6,10 @@
 // The output folder gets steps.txt (the session with menu entries turned
 // into the clicks that reach them), NAME.rgba for each frame (320 x 200
 // pixels of R, G, B, A: video memory through the DAC, the arrow over it
-// where the driver shows it), NAME.bytes for each download, and folder/,
-// where the program ran.
+// where the driver shows it), NAME.bytes for each download, menus.txt (where
+// the browser tests click for the menu entries they use: entry, then the
+// title's and the entry's screen pixels) and folder/, where the program ran,
+// kept to its folder as the page keeps it.
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "menu_places.h"
+#include "platform/files/save_folders.h"
 #include "platform/pc/dac_colour.h"
 #include "platform/replay/scripted_host.h"
 #include "platform/pc/pointer_image.h"
@@ -142,6 +145,14 @@ bool add_step(Run& run, ScriptedHost& host, const std::string& line) {
         host.then([&run, name, bytes] {
             if (!write_file(name, bytes)) fail(run, "cannot put " + name + " in the folder");
         });
+    } else if (verb == "large") {
+        std::string name;
+        size_t mib = 0;
+        in >> name >> mib;
+        run.steps << "large " << name << " " << mib << "\n";
+        host.then([&run, name, mib] {
+            if (!write_file(name, std::vector<uint8_t>(mib << 20))) fail(run, "cannot put " + name + " in the folder");
+        });
     } else if (verb == "listed") {
         std::string name;
         in >> name;
@@ -188,6 +199,13 @@ int main(int argc, char** argv) {
     const MenuPlaces menus(find_data_file("MOSAK.MNU").c_str());
     unload_font();
     run.menus = &menus;
+    std::ofstream places(run.out / "menus.txt");
+    for (const char* entry : {"Load", "Save", "Save as...", "Import PNG...", "Export PNG..."}) {
+        MenuPlaces::Place place{};
+        if (menus.find(entry, place))
+            places << entry << "\t" << place.title_x << " 5\t" << place.entry_x << " " << place.entry_y << "\n";
+    }
+    platform::save_only_within({fs::current_path().string()});
 
     ScriptedHost host;
     std::ifstream in(session);

@@ -1,9 +1,9 @@
 // The page around mosak: its canvas, input, speaker and waits (the web host's
-// other side, `Module.page`), and the program's folder, kept in the browser.
+// other side, `Module.page`), and the program's folders, kept in the browser.
 'use strict';
 
 (function () {
-  const folder = '/mosak';
+  const folder = '/mosak', recovery = '/recovery';
   const width = 320, height = 200;
   const canvas = document.getElementById('canvas');
   const screen = document.getElementById('screen');
@@ -16,6 +16,15 @@
     message.hidden = false;
   }
 
+  if (location.protocol === 'file:') {
+    showMessage('This page was opened as a file, and a browser loads mosak only from a web server. ' +
+                'Serve the folder it is in and open its address: in a copy of mosak, `make serve-web` ' +
+                'then http://127.0.0.1:8319/; or any web server, such as ' +
+                '`python3 -m http.server --bind 127.0.0.1 8319` run in this folder.');
+    document.querySelector('main').hidden = true;
+    return;
+  }
+
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showMessage('mosak needs WebAssembly, which this browser does not offer or has turned off. ' +
                 'Turn it on, or use a browser that has it.');
@@ -24,15 +33,25 @@
   }
 
   // --- the screen: the largest whole scale that fits, square or 4:3 pixels
+  // The scale is a whole number of the display's own pixels (not CSS ones),
+  // and the canvas starts on a whole one, so that at any display scaling
+  // every emulated pixel is a block of the same size.
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(width, height);
   let tallPixels = false;
 
   function layout() {
+    document.body.classList.toggle('tall', tallPixels);
+    const ratio = window.devicePixelRatio || 1;
     const rows = tallPixels ? 240 : 200;
-    const scale = Math.max(1, Math.floor(Math.min(screen.clientWidth / width, screen.clientHeight / rows)));
-    canvas.style.width = width * scale + 'px';
-    canvas.style.height = rows * scale + 'px';
+    const box = screen.getBoundingClientRect();
+    const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / width, box.height * ratio / rows)));
+    const w = width * scale, h = rows * scale;
+    const x = box.left + window.scrollX, y = box.top + window.scrollY;
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = h / ratio + 'px';
+    canvas.style.left = Math.round(x * ratio + Math.max(0, box.width * ratio - w) / 2) / ratio - x + 'px';
+    canvas.style.top = Math.round(y * ratio + Math.max(0, box.height * ratio - h) / 2) / ratio - y + 'px';
     queue({ kind: kinds.Redraw });
   }
 
@@ -47,10 +66,12 @@
     if (wake) wake();
   }
 
+  // In the display's pixels, as the scale is chosen.
   function canvasPosition(e) {
     const r = canvas.getBoundingClientRect();
-    return { x: Math.floor(e.clientX - r.left), y: Math.floor(e.clientY - r.top),
-             w: Math.round(r.width), h: Math.round(r.height) };
+    const ratio = window.devicePixelRatio || 1;
+    return { x: Math.floor((e.clientX - r.left) * ratio), y: Math.floor((e.clientY - r.top) * ratio),
+             w: Math.round(r.width * ratio), h: Math.round(r.height * ratio) };
   }
 
   // The mouse's own motion, while the pointer is locked: 2 mickeys a screen
@@ -64,15 +85,21 @@
     const p = canvasPosition(e);
     if (locked()) {
       if (e.type === 'pointermove' && (e.movementX || e.movementY)) {
-        carryX += e.movementX * 2 * width / p.w;
-        carryY += e.movementY * 2 * height / p.h;
+        const ratio = window.devicePixelRatio || 1;
+        carryX += e.movementX * ratio * 2 * width / p.w;
+        carryY += e.movementY * ratio * 2 * height / p.h;
         const dx = Math.trunc(carryX), dy = Math.trunc(carryY);
         carryX -= dx;
         carryY -= dy;
         if (dx || dy) queue({ kind: kinds.Motion, a: dx, b: dy });
       }
     } else {
-      queue({ kind: kinds.Move, a: p.x, b: p.y, c: p.w, d: p.h });
+      // A fast stroke's every position, not only the last of each frame.
+      const moves = e.type === 'pointermove' && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+      for (const m of moves.length ? moves : [e]) {
+        const q = canvasPosition(m);
+        queue({ kind: kinds.Move, a: q.x, b: q.y, c: q.w, d: q.h });
+      }
     }
     // Pointer events report further buttons of a held pointer as moves; the
     // button bits are the driver's own (1 left, 2 right, 4 middle).
@@ -100,6 +127,21 @@
 
   // Keys the browser keeps: reload, its full screen, its tools.
   const browserKeys = new Set(['F5', 'F11', 'F12']);
+  const modifierKeys = new Set(['ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight', 'AltLeft', 'AltRight']);
+  // Outside its dialogs the program has no use for Ctrl or Alt with a key but
+  // Ctrl+Z, Ctrl+Y, Alt+Enter and Alt+A, nor for the function keys: those go
+  // to the browser (its address bar, find, print, zoom, history, F6...).
+  // A dialog takes every key. Ctrl with Alt is AltGr, which types.
+  function forBrowser(e) {
+    if (browserKeys.has(e.code) || e.metaKey) return true;
+    if (modifierKeys.has(e.code) || (e.ctrlKey && e.altKey)) return false;
+    if (Module._page_takes_every_key && Module._page_takes_every_key()) return false;
+    const letter = e.key.length === 1 ? e.key.toLowerCase() : '';
+    if (e.ctrlKey) return letter !== 'z' && letter !== 'y';
+    if (e.altKey) return letter !== 'a' && e.code !== 'Enter' && e.code !== 'NumpadEnter';
+    return /^F[0-9]+$/.test(e.code);
+  }
+  const passed = new Set();  // keys down that went to the browser
   const shifts = new Set();
   function modifiers(e) {
     let left = shifts.has('ShiftLeft'), right = shifts.has('ShiftRight');
@@ -110,7 +152,11 @@
            (e.getModifierState('ScrollLock') ? 64 : 0);
   }
   function key(e, down) {
-    if (browserKeys.has(e.code) || e.metaKey) return;
+    if (down && forBrowser(e)) {
+      passed.add(e.code);
+      return;
+    }
+    if (!down && passed.delete(e.code)) return;
     if (e.code === 'ShiftLeft' || e.code === 'ShiftRight') {
       if (down) shifts.add(e.code); else shifts.delete(e.code);
     }
@@ -164,7 +210,7 @@
     }
     // The program waits: what it saved since it last did is stored now, not
     // on every turn of a busy stretch.
-    saveFolder();
+    saveFolders();
     return new Promise((resolve) => {
       let timer = 0;
       wake = () => {
@@ -178,23 +224,118 @@
     });
   }
 
-  // --- the program's folder, kept in the browser's IndexedDB
-  function folderFiles() {
-    const files = [];
-    for (const name of FS.readdir(folder)) {
-      const st = FS.stat(folder + '/' + name);
-      if (FS.isFile(st.mode)) files.push({ name, size: st.size, time: st.mtime.getTime() });
-    }
-    return files.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+  // --- the program's folders, kept in the browser's IndexedDB file by file
+  // Each file is a record of its own: a tab stores the files it changed and
+  // removes those it removed, never the folder as a whole, so two tabs keep
+  // each other's files, and a tab tells the others what it stored. The
+  // recovery folder's files are kept under the tab that wrote them, and a tab
+  // is given only those of tabs no longer open.
+  let store = null, ready = false, running = true;
+  const kept = new Map();  // a path in the folders -> { key, sig } as stored
+  const others = typeof BroadcastChannel === 'function' ? new BroadcastChannel('mosak-folder') : null;
+
+  function request(r) {
+    return new Promise((resolve, reject) => { r.onsuccess = () => resolve(r.result); r.onerror = () => reject(r.error); });
+  }
+  function done(tx) {
+    return new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onerror = tx.onabort = () => reject(tx.error || new Error('not stored'));
+    });
   }
 
-  function signature(files) {
-    return files.map((f) => f.name + '\0' + f.size + '\0' + f.time).join('\0\0');
+  // The folder the page kept before it kept files one by one, once.
+  async function takeOverWholeFolder(db) {
+    if (!indexedDB.databases || !(await indexedDB.databases()).some((d) => d.name === folder)) return;
+    const old = await request(indexedDB.open(folder));
+    if (old.objectStoreNames.contains('FILE_DATA')) {
+      const tx = old.transaction('FILE_DATA');
+      const [keys, values] = await Promise.all([request(tx.objectStore('FILE_DATA').getAllKeys()),
+                                                request(tx.objectStore('FILE_DATA').getAll())]);
+      const put = db.transaction('files', 'readwrite');
+      keys.forEach((key, i) => {
+        const name = String(key).slice(folder.length + 1);
+        if (String(key).startsWith(folder + '/') && fileName(name) === name && values[i].contents)
+          put.objectStore('files').put({ bytes: new Uint8Array(values[i].contents),
+                                         time: new Date(values[i].timestamp).getTime() }, 'folder/' + name);
+      });
+      await done(put);
+    }
+    old.close();
+    indexedDB.deleteDatabase(folder);
+  }
+
+  async function openStore() {
+    const r = indexedDB.open('mosak', 1);
+    let fresh = false;
+    r.onupgradeneeded = () => { fresh = true; r.result.createObjectStore('files'); };
+    const db = await request(r);
+    if (fresh) await takeOverWholeFolder(db);
+    return db;
+  }
+
+  // This tab's name, the same across its reloads, and the lock that tells
+  // other tabs it is open. A copied tab (which copies the name) finds the
+  // lock held and takes a name of its own; a reload finds it freed, at once
+  // or a moment later.
+  let tab = sessionStorage.getItem('mosak-tab') || newTabName();
+  function newTabName() { return Date.now().toString(36) + Math.random().toString(36).slice(2, 10); }
+  function holdLock(name, ms) {
+    return new Promise((resolve) => {
+      const give = new AbortController();
+      const timer = setTimeout(() => give.abort(), ms);
+      navigator.locks.request('mosak-tab-' + name, { signal: give.signal }, () => {
+        clearTimeout(timer);
+        resolve(true);
+        return new Promise(() => {});
+      }).catch(() => resolve(false));
+    });
+  }
+  async function claimTab() {
+    if (!navigator.locks) return new Set();
+    if (!(await holdLock(tab, 1500))) {
+      tab = newTabName();
+      await holdLock(tab, 1500);
+    }
+    sessionStorage.setItem('mosak-tab', tab);
+    const open = new Set((await navigator.locks.query()).held.map((l) => l.name)
+      .filter((n) => n.startsWith('mosak-tab-')).map((n) => n.slice(10)));
+    open.delete(tab);
+    return open;
+  }
+
+  function keyOf(path) {
+    return path.startsWith(recovery + '/') ? 'recovery/' + tab + path.slice(recovery.length)
+                                           : 'folder' + path.slice(folder.length);
+  }
+  function pathOf(key, openTabs) {
+    if (key.startsWith('folder/')) return folder + key.slice(6);
+    const owned = /^recovery\/([^/]+)(\/[^/]+)$/.exec(key);
+    return owned && !openTabs.has(owned[1]) ? recovery + owned[2] : null;
+  }
+  function sigOf(st) { return st.size + ':' + st.mtime.getTime(); }
+  function place(path, record) {
+    FS.writeFile(path, record.bytes);
+    FS.utime(path, record.time, record.time);
+    return sigOf(FS.stat(path));
+  }
+
+  function filesIn(dir) {
+    const files = [];
+    for (const name of FS.readdir(dir)) {
+      const st = FS.stat(dir + '/' + name);
+      if (FS.isFile(st.mode)) files.push({ name, path: dir + '/' + name, size: st.size, sig: sigOf(st) });
+    }
+    return files;
+  }
+  function folderFiles() {
+    return filesIn(folder).sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
   }
 
   // The list shows what is kept: it is refreshed once a change is stored.
   let choose = null;  // a name to select once it is listed
-  function showFiles(files) {
+  function showFiles() {
+    const files = folderFiles();
     const chosen = choose || list.value;
     choose = null;
     list.replaceChildren(...files.map((f) => {
@@ -204,41 +345,87 @@
       return option;
     }));
     if (files.some((f) => f.name === chosen)) list.value = chosen;
+    chosenChanged();
+  }
+  function chosenChanged() {
     document.getElementById('download').disabled = !list.value;
+    document.getElementById('delete').disabled = !list.value;
   }
 
-  let stored = null, storing = false, again = false;
-  function saveFolder() {
-    if (!ready) return;
-    if (storing) { again = true; return; }
-    const files = folderFiles();
-    const now = signature(files);
-    if (now === stored) return;
-    storing = true;
-    FS.syncfs(false, (err) => {
-      storing = false;
-      if (err) status.textContent = 'The folder could not be kept in this browser: ' + err;
-      else stored = now;
-      showFiles(files);
-      if (again) { again = false; saveFolder(); }
-    });
-  }
-
-  let ready = false;
-  function mountFolder() {
+  async function loadFolders() {
     FS.mkdir(folder);
-    FS.mount(FS.filesystems.IDBFS, {}, folder);
-    Module.addRunDependency('folder');
-    FS.syncfs(true, (err) => {
-      if (err) status.textContent = 'The folder kept in this browser could not be read: ' + err;
-      FS.chdir(folder);
-      ready = true;
-      const files = folderFiles();
-      stored = signature(files);
-      showFiles(files);
-      Module.removeRunDependency('folder');
+    FS.mkdir(recovery);
+    Module.addRunDependency('folders');
+    try {
+      const openTabs = await claimTab();
+      store = await openStore();
+      const tx = store.transaction('files');
+      const [keys, records] = await Promise.all([request(tx.objectStore('files').getAllKeys()),
+                                                 request(tx.objectStore('files').getAll())]);
+      keys.forEach((key, i) => {
+        const path = pathOf(String(key), openTabs);
+        if (path && !kept.has(path)) kept.set(path, { key, sig: place(path, records[i]) });
+      });
+    } catch (err) {
+      status.textContent = 'The folder kept in this browser could not be read: ' + err;
+    }
+    FS.chdir(folder);
+    ready = true;
+    showFiles();
+    Module.removeRunDependency('folders');
+  }
+
+  // What changed since the last store goes to the browser: the program's
+  // unsaved pattern first, as the page may be left at any moment.
+  let storing = false, again = false;
+  function saveFolders() {
+    if (!ready || !store) return;
+    if (running && Module._page_keep_unsaved_work) Module._page_keep_unsaved_work();
+    if (storing) { again = true; return; }
+    const now = new Map([...filesIn(folder), ...filesIn(recovery)].map((f) => [f.path, f]));
+    const puts = [...now.values()].filter((f) => !kept.has(f.path) || kept.get(f.path).sig !== f.sig);
+    const gone = [...kept.keys()].filter((path) => !now.has(path));
+    if (!puts.length && !gone.length) return;
+    const tx = store.transaction('files', 'readwrite');
+    const files = tx.objectStore('files');
+    const stored = puts.map((f) => {
+      const key = kept.has(f.path) ? kept.get(f.path).key : keyOf(f.path);
+      files.put({ bytes: FS.readFile(f.path), time: FS.stat(f.path).mtime.getTime() }, key);
+      return [f.path, { key, sig: f.sig }];
+    });
+    for (const path of gone) files.delete(kept.get(path).key);
+    storing = true;
+    done(tx).then(() => {
+      for (const [path, entry] of stored) kept.set(path, entry);
+      for (const path of gone) kept.delete(path);
+      const names = (paths) => paths.filter((p) => p.startsWith(folder + '/')).map((p) => p.slice(folder.length + 1));
+      const news = { stored: names(stored.map(([p]) => p)), removed: names(gone) };
+      if (others && (news.stored.length || news.removed.length)) others.postMessage(news);
+    }, (err) => {
+      status.textContent = 'The folder could not be kept in this browser: ' + err;
+    }).finally(() => {
+      storing = false;
+      showFiles();
+      if (again) { again = false; saveFolders(); }
     });
   }
+
+  // Another tab stored or removed files of the folder.
+  if (others) others.onmessage = async (e) => {
+    if (!ready || !store) return;
+    for (const name of e.data.removed) {
+      const path = folder + '/' + name;
+      if (!kept.has(path)) continue;
+      try { FS.unlink(path); } catch (err) { /* gone already */ }
+      kept.delete(path);
+    }
+    const tx = store.transaction('files');
+    const records = await Promise.all(e.data.stored.map((name) => request(tx.objectStore('files').get('folder/' + name))));
+    e.data.stored.forEach((name, i) => {
+      if (records[i] && fileName(name) === name) kept.set(folder + '/' + name, { key: 'folder/' + name, sig: place(folder + '/' + name, records[i]) });
+    });
+    showFiles();
+  };
 
   // A name as the folder can hold it: the chooser gives base names already.
   function fileName(name) {
@@ -246,50 +433,149 @@
     return base && base !== '.' && base !== '..' && !base.includes('\0') ? base : null;
   }
 
-  document.getElementById('open').addEventListener('click', () => document.getElementById('chooser').click());
-  document.getElementById('chooser').addEventListener('change', async (e) => {
+  // Files from the computer, by the chooser or dropped on the page.
+  async function copyIn(fileList) {
     const copied = [];
-    for (const file of e.target.files) {
+    for (const file of fileList) {
       const name = fileName(file.name);
       if (!name) continue;
       FS.writeFile(folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
       copied.push(name);
     }
-    e.target.value = '';
     if (copied.length) {
       status.textContent = 'Copied into the folder: ' + copied.join(', ');
       choose = copied[copied.length - 1];
-      saveFolder();
+      saveFolders();
     }
     canvas.focus();
-  });
-  list.addEventListener('change', () => { document.getElementById('download').disabled = !list.value; });
-  document.getElementById('download').addEventListener('click', () => {
-    const name = list.value;
-    if (!name) return;
-    let bytes;
-    try {
-      bytes = FS.readFile(folder + '/' + name);
-    } catch (err) {
-      status.textContent = 'No file "' + name + '" in the folder any more.';
-      showFiles(folderFiles());
+  }
+
+  // --- names: the program spells them in its code page, the folder in Unicode
+  let codePage = null;
+  function codePageOf() {
+    if (!codePage) {
+      const at = Module._page_code_page() >> 1;
+      codePage = Array.from(HEAPU16.subarray(at, at + 256));
+    }
+    return codePage;
+  }
+  function unicodeName(ptr) {
+    const table = codePageOf();
+    let name = '';
+    for (let p = ptr; HEAPU8[p]; p++) name += String.fromCharCode(HEAPU8[p] < 128 ? HEAPU8[p] : table[HEAPU8[p]]);
+    return name;
+  }
+  // The name's bytes in the code page, or null when it has a character the
+  // code page lacks.
+  function codePageName(name) {
+    const table = codePageOf();
+    const bytes = [];
+    for (const ch of name) {
+      const c = ch.codePointAt(0);
+      const b = c < 128 ? c : table.indexOf(c, 128);
+      if (b < 1) return null;
+      bytes.push(b);
+    }
+    return bytes;
+  }
+
+  function openListed(name) {
+    const bytes = codePageName(name);
+    if (!bytes || !Module._page_open_file) {
+      status.textContent = bytes ? 'mosak is not running.' : 'mosak cannot spell the name "' + name + '": rename the file and copy it in again.';
       return;
     }
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const at = Module._malloc(bytes.length + 1);
+    HEAPU8.set(bytes, at);
+    HEAPU8[at + bytes.length] = 0;
+    Module._page_open_file(at);
+    Module._free(at);
+    canvas.focus();
+    if (wake) wake();
+  }
+
+  document.getElementById('open').addEventListener('click', () => document.getElementById('chooser').click());
+  document.getElementById('chooser').addEventListener('change', async (e) => {
+    await copyIn(e.target.files);
+    e.target.value = '';
+  });
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
+  });
+  document.addEventListener('drop', (e) => {
+    if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+    e.preventDefault();
+    copyIn(e.dataTransfer.files);
+  });
+  list.addEventListener('change', chosenChanged);
+  list.addEventListener('click', (e) => {
+    const option = e.target.closest && e.target.closest('option');
+    if (option) openListed(option.value);
+  });
+  list.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' && list.value) openListed(list.value);
+  });
+  function chosenFile() {
+    const name = list.value;
+    if (!name) return null;
+    try {
+      return { name, bytes: FS.readFile(folder + '/' + name) };
+    } catch (err) {
+      status.textContent = 'No file "' + name + '" in the folder any more.';
+      showFiles();
+      return null;
+    }
+  }
+  document.getElementById('download').addEventListener('click', () => {
+    const file = chosenFile();
+    if (!file) return;
+    const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = name;
+    link.download = file.name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   });
-  window.addEventListener('pagehide', saveFolder);
+  document.getElementById('delete').addEventListener('click', () => {
+    const file = chosenFile();
+    if (!file || !confirm('Delete "' + file.name + '" from the folder? It cannot be brought back.')) return;
+    FS.unlink(folder + '/' + file.name);
+    status.textContent = 'Deleted from the folder: ' + file.name;
+    saveFolders();
+  });
+
+  // Leaving with unsaved work asks first; however the page is left, what is
+  // unsaved is kept for the next load.
+  window.addEventListener('beforeunload', (e) => {
+    if (!running || !Module._page_has_unsaved_work || !Module._page_has_unsaved_work()) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+  window.addEventListener('pagehide', saveFolders);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) saveFolders(); });
+
+  // The folder is the browser's to keep for this address alone; asked to keep
+  // it for good, a browser no longer clears it when space runs short.
+  document.getElementById('origin').textContent = location.origin;
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted().then((yes) => yes || navigator.storage.persist()).then((yes) => {
+      document.getElementById('kept-how').textContent = yes
+        ? 'The browser keeps it until this site\'s data is cleared.'
+        : 'The browser may clear it when space runs short: download what you want to keep.';
+    }, () => {});
+  }
 
   // --- the module: mosak.js finds this before it runs
   window.Module = {
     canvas,
-    preRun: [mountFolder],
+    preRun: [loadFolders],
+    // The program's names reach the folder through the runtime's one reading
+    // of a path, spelt in Unicode.
+    onRuntimeInitialized() {
+      if (typeof SYSCALLS === 'object' && SYSCALLS.getStr) SYSCALLS.getStr = unicodeName;
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     page: {
@@ -312,12 +598,13 @@
         else if (!relative && document.pointerLockElement === canvas) document.exitPointerLock();
       },
       programEnded() {
-        saveFolder();
+        running = false;
+        saveFolders();
         tone(0);
         showMessage('mosak has ended. Reload the page to start it again; the folder keeps its files.');
       },
       // Nothing left to do until the next event: tests wait for this.
-      idle() { return waiting && events.length === 0; },
+      idle() { return waiting && events.length === 0 && !storing && !again; },
       folder,
     },
   };

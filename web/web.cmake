@@ -11,10 +11,14 @@ target_link_libraries(mosak_web mosak_editor)
 set(MOSAK_SITE ${CMAKE_BINARY_DIR}/site)
 set_target_properties(mosak_web PROPERTIES OUTPUT_NAME mosak SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${MOSAK_SITE})
 # The program's own waiting loops run in the page through Asyncify; its
-# folder is kept in the browser (IDBFS), mounted by the page before it runs.
+# folders are filled by the page before it runs and kept by the page, file
+# by file. Memory grows as the program needs: the undo history alone may
+# hold 64 MiB, a file read whole up to 16 MiB more; past the most it may
+# grow to, an allocation fails as the program expects, never by aborting.
 target_link_options(mosak_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -lidbfs.js
+  -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=536870912 -sABORTING_MALLOC=0
+  -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString
   "SHELL:--preload-file ${MOSAK_FONT_FILE}@/data/6X6.BLF"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/MOSAK.MNU@/data/MOSAK.MNU")
 set_property(TARGET mosak_web APPEND PROPERTY LINK_DEPENDS ${MOSAK_FONT_FILE} ${CMAKE_SOURCE_DIR}/data/MOSAK.MNU)

@@ -15,6 +15,7 @@ uint8_t last_button(int8_t numbuttons) { return numbuttons > 0 ? uint8_t(numbutt
 }  // namespace
 
 uint8_t choose(const char* title, int passed_count, ...) {
+    const dialog_box::Running running;
     va_list args;
     va_start(args, passed_count);
     const int8_t numbuttons = int8_t(passed_count);

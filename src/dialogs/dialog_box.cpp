@@ -9,7 +9,18 @@
 #include "graphics/screen_colours.h"
 #include "platform/pc/alloc.h"
 
+namespace {
+
+int running_dialogs = 0;
+
+}  // namespace
+
+bool dialog_open() { return running_dialogs > 0; }
+
 namespace dialog_box {
+
+Running::Running() { running_dialogs++; }
+Running::~Running() { running_dialogs--; }
 
 namespace {
 constexpr int16_t max_picture_side = 255;

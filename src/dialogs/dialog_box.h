@@ -60,4 +60,12 @@ uint8_t* save_under(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Puts the saved rectangle back in copy mode and releases it.
 void restore_under(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* saved);
 
+// Held by a dialog while it runs: dialog_open() tells.
+struct Running {
+    Running();
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
 }  // namespace dialog_box

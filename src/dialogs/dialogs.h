@@ -20,6 +20,8 @@ uint8_t choose(const char* title, int numbuttons, ...);
 // ended the dialog goes to *buttonused, Enter counting as 0.
 char* taketext(const char* title, int8_t* buttonused, int numbuttons, ...);
 void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max);
+// Whether one of them is waiting for its answer now: every key is its to take.
+bool dialog_open();
 // The same, telling `shown` every number it shows and, as it closes, the
 // value kept, so that the caller can show what the number does while it moves.
 void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max,

@@ -113,6 +113,7 @@ struct Field {
 }  // namespace
 
 char* taketext(const char* title, int8_t* buttonused, int passed_count, ...) {
+    const dialog_box::Running running;
     va_list args;
     va_start(args, passed_count);
     const int8_t numbuttons = int8_t(passed_count);

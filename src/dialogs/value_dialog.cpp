@@ -92,6 +92,7 @@ void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max) {
 
 void adjust_value(const char* title, int16_t* value, int16_t min, int16_t max,
                   void (*shown)(int16_t)) {
+    const dialog_box::Running running;
     const int16_t f = xfontsize, g = yfontsize;
     const int16_t textwidth = int16_t(f * dialog_box::text_length(title));
     int16_t mdx = 0, mdy = 0;

@@ -9,6 +9,7 @@
 #include "editor/files/document.h"
 #include "editor/editor.h"
 #include "editor/history/history.h"
+#include "editor/files/open_request.h"
 #include "editor/files/recovery.h"
 #include "editor/view/screen_colours.h"
 #include "editor/view/window_title.h"
@@ -117,6 +118,14 @@ int mosak::main() {
                         redo_step();
                     follow_palette();
                 }
+            }
+            if (const std::string name = take_open_request(); !name.empty()) {
+                if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);
+                end_step();
+                begin_step();
+                open_requested(name);
+                end_step();
+                name_window();
             }
             const bool pressed = buttonpressed() != 0;
             if (!pressed) {

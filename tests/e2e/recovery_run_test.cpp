@@ -161,6 +161,32 @@ TEST_F(RecoveryRun, YesBringsBackThePatternItsSizeAndColours) {
     EXPECT_EQ(file("BACK.PIC").size(), 2u + 27 * 8);  // trimmed to (3, 2)-(29, 9)
 }
 
+// A host that can be left at any moment keeps the file up to date while the
+// program runs: the last whole step's pattern, gone again once it is saved.
+TEST_F(RecoveryRun, KeptNowFollowsThePatternWhileTheProgramRuns) {
+    auto expected = std::make_shared<std::string>();
+    auto seen = std::make_shared<std::string>();
+    draw_some(expected);
+    check([this, seen] {
+        keep_unsaved_work_now();
+        *seen = own_file();
+    });
+    pick("Save as...").answer("T.PIC").check([this, seen] {
+        keep_unsaved_work_now();
+        seen->append("|" + own_file());
+    });
+    draw(5, 5).check([this, seen] {
+        keep_unsaved_work_now();
+        // Unchanged since: not written again, so a file taken away stays away.
+        std::filesystem::remove_all(state);
+        std::filesystem::create_directories(state);
+        keep_unsaved_work_now();
+        seen->append("|" + own_file());
+    });
+    run();
+    EXPECT_EQ(*seen, *expected + "|<none>|<none>");
+}
+
 // "No" moves the file aside under its date and the question never comes back.
 TEST_F(RecoveryRun, NoMovesTheFileAsideForGood) {
     auto expected = std::make_shared<std::string>();

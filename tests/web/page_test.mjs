@@ -71,13 +71,13 @@ after(async () => {
   if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// The program waits for the next event with nothing left to show.
-async function untilIdle() {
-  await page.waitForFunction(() => window.Module && Module.page && Module.page.idle(), null, { timeout: 15000 });
+// The program waits for the next event with nothing left to show or store.
+async function untilIdle(on = page) {
+  await on.waitForFunction(() => window.Module && Module.page && Module.page.idle(), null, { timeout: 15000 });
 }
 
-async function canvasFrame() {
-  const base64 = await page.evaluate(() => {
+async function canvasFrame(on = page) {
+  const base64 = await on.evaluate(() => {
     const canvas = document.getElementById('canvas');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
@@ -105,15 +105,15 @@ async function checkFrame(name) {
 }
 
 // Screen pixel (x, y) to the page: the middle of its block on the canvas.
-async function at(x, y) {
-  const r = await page.locator('#canvas').boundingBox();
+async function at(x, y, on = page) {
+  const r = await on.locator('#canvas').boundingBox();
   return [r.x + (x + 0.5) * r.width / 320, r.y + (y + 0.5) * r.height / 200];
 }
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function listed(name) {
-  await page.waitForFunction((n) => [...document.querySelectorAll('#file-list option')].some((o) => o.value === n),
+async function listed(name, on = page) {
+  await on.waitForFunction((n) => [...document.querySelectorAll('#file-list option')].some((o) => o.value === n),
                              name, { timeout: 5000 });
 }
 
@@ -155,6 +155,12 @@ const actions = {
     await (await chooser).setFiles(file);
     await listed(name);
   },
+  async large(name, mib) {
+    const chooser = page.waitForEvent('filechooser');
+    await page.click('#open');
+    await (await chooser).setFiles({ name, mimeType: 'application/octet-stream', buffer: Buffer.alloc(mib << 20) });
+    await listed(name);
+  },
   async listed(name) { await listed(name); },
   async download(name) {
     await page.selectOption('#file-list', name);
@@ -165,10 +171,7 @@ const actions = {
     const bytes = fs.readFileSync(await download.path());
     assert.deepEqual(bytes, fs.readFileSync(path.join(expectedDir, name + '.bytes')), `${name}: the bytes`);
   },
-  async reload() {
-    await page.reload();
-    await untilIdle();
-  },
+  async reload() { await reload(page); },
 };
 
 test('the session draws, saves, opens and reloads as on the scripted host', async (t) => {
@@ -241,4 +244,142 @@ test('Escape ends the program and the page says how to start again', async () =>
   const message = page.locator('#message');
   await message.waitFor({ state: 'visible', timeout: 5000 });
   assert.match(await message.textContent(), /mosak has ended\. Reload the page/);
+});
+
+// --- a person's own tabs, each test in a browser profile of its own
+
+// Where the menu entries are, as the scripted host's run found them.
+const menus = new Map(fs.readFileSync(path.join(expectedDir, 'menus.txt'), 'utf8').split('\n').filter(Boolean)
+  .map((line) => { const [entry, title, place] = line.split('\t'); return [entry, [title, place]]; }));
+
+async function profile(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, ...options });
+  return context;
+}
+async function open(context) {
+  const tab = await context.newPage();
+  tab.on('pageerror', (e) => console.error('page error:', e.message));
+  await tab.goto(url);
+  await untilIdle(tab);
+  return tab;
+}
+async function clickOn(tab, x, y) {
+  await tab.mouse.move(...await at(x, y, tab));
+  await pause(5);
+  await tab.mouse.down();
+  await pause(20);
+  await tab.mouse.up();
+  await pause(10);
+}
+async function pick(tab, entry) {
+  for (const place of menus.get(entry)) {
+    const [x, y] = place.split(' ').map(Number);
+    await clickOn(tab, x, y);
+  }
+}
+async function typeIn(tab, text) {
+  await untilIdle(tab);
+  await tab.keyboard.type(text);
+  await tab.keyboard.press('Enter');
+  await untilIdle(tab);
+}
+async function press(tab, key) {
+  await untilIdle(tab);
+  await tab.keyboard.press(key);
+  await pause(20);
+  await untilIdle(tab);
+}
+// The colours of the 24 x 20 pattern's cells, the pointer moved off them.
+async function cells(tab) {
+  await tab.mouse.move(...await at(300, 195, tab));
+  await untilIdle(tab);
+  await pause(50);
+  await untilIdle(tab);
+  const frame = await canvasFrame(tab);
+  const rows = [];
+  for (let j = 0; j < 20; j++) {
+    let row = '';
+    for (let i = 0; i < 24; i++) row += frame[((19 + 8 * j) * 320 + 9 + 8 * i) * 4] ? '#' : '.';
+    rows.push(row);
+  }
+  return rows.join('\n');
+}
+// Cell (i, j)'s middle in screen pixels.
+const cell = (i, j) => [9 + 8 * i, 19 + 8 * j];
+// Loads the page again and waits for the new one: a question on leaving
+// comes before it.
+async function reload(tab) {
+  await tab.evaluate(() => { window.leftBehind = true; });
+  await tab.reload();
+  await tab.waitForFunction(() => !window.leftBehind && window.Module && Module.page && Module.page.idle(),
+                            null, { timeout: 15000 });
+}
+function listedNames(tab) {
+  return tab.evaluate(() => [...document.querySelectorAll('#file-list option')].map((o) => o.value));
+}
+
+test('unsaved work is kept across a reload, a closed tab and Escape, and asked back', async () => {
+  const context = await profile();
+  let tab = await open(context);
+  const asked = [];
+  const answer = (t) => t.on('dialog', (d) => { asked.push(d.type()); d.accept(); });
+  answer(tab);
+  const blank = await cells(tab);
+  await clickOn(tab, ...cell(3, 2));
+  await clickOn(tab, ...cell(20, 17));
+  const drawn = await cells(tab);
+  assert.notEqual(drawn, blank);
+  assert.equal(await tab.title(), 'mosak *');
+
+  // A reload asks "Leave site?" first; the next load asks for the pattern.
+  await reload(tab);
+  assert.deepEqual(asked.splice(0), ['beforeunload']);
+  await press(tab, 'Enter');
+  assert.equal(await cells(tab), drawn, 'Yes gives the pattern back');
+
+  // A tab closed by mistake: a new tab of the page offers it back.
+  const closed = new Promise((resolve) => tab.once('close', resolve));
+  await tab.close({ runBeforeUnload: true });
+  await closed;
+  assert.deepEqual(asked.splice(0), ['beforeunload']);
+  tab = await open(context);
+  answer(tab);
+  await press(tab, 'Enter');
+  assert.equal(await cells(tab), drawn, 'Yes again, in a new tab');
+
+  // Escape ends the program with the pattern kept; "No" sets it aside.
+  await tab.keyboard.press('Escape');
+  await tab.locator('#message').waitFor({ state: 'visible', timeout: 5000 });
+  await reload(tab);
+  assert.deepEqual(asked.splice(0), [], 'an ended program has nothing to lose');
+  await press(tab, 'Escape');
+  assert.equal(await cells(tab), blank, 'No leaves the start pattern');
+
+  // Nothing unsaved: no question on leaving, nothing offered after.
+  await reload(tab);
+  assert.deepEqual(asked.splice(0), []);
+  await press(tab, 'Enter');
+  assert.equal(await cells(tab), blank);
+  await context.close();
+});
+
+test('two tabs keep each other\'s files and see them', async () => {
+  const context = await profile();
+  const one = await open(context), two = await open(context);
+  await clickOn(one, ...cell(1, 1));
+  await pick(one, 'Save as...');
+  await typeIn(one, 'one.pic');
+  await clickOn(two, ...cell(5, 5));
+  assert.equal(await two.title(), 'mosak *');
+  await pick(two, 'Save as...');
+  await typeIn(two, 'two.pic');
+  assert.equal(await two.title(), 'mosak \u2014 two.pic', 'the tab title is the window title');
+  await listed('two.pic', one);
+  await listed('one.pic', two);
+  await clickOn(one, ...cell(6, 6));
+  await pick(one, 'Save');
+  await untilIdle(one);
+  const three = await open(context);
+  assert.deepEqual(await listedNames(three), ['one.pic', 'two.pic']);
+  await context.close();
 });

@@ -78,6 +78,8 @@ std::atomic<int> ready_index{-1};  // the buffer holding the unsaved pattern, or
 std::atomic<bool> finished{false};  // the run's end has dealt with the file itself
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "read from a signal handler");
+unsigned ready_generation = 0;  // counts the refreshes, for keep_unsaved_work_now
+unsigned kept_generation = ~0u;
 struct handler_place {
     char folder[4096], own[4096], temporary[4096], note[4096 + 64];
     size_t note_length;
@@ -115,6 +117,7 @@ bool folder_ready(char* path, bool shared) {
 // The pattern's file, refreshed after every change of the pattern.
 void refresh_ready_bytes(const pattern_state& now, bool unsaved) {
     if (places.empty()) return;
+    ready_generation++;
     if (!unsaved) {
         ready_index = -1;
         return;
@@ -277,10 +280,33 @@ void keep_unsaved_work_on_signals() {
 
 void start_keeping() {
     ready_index = -1;
+    kept_generation = ready_generation;
     finished = false;
     // What an earlier run of the editor in this process kept is offered as
     // any other program's.
     hold_own_lock(-1);
+}
+
+void keep_unsaved_work_now() {
+    if (places.empty() || finished.load() || kept_generation == ready_generation) return;
+    kept_generation = ready_generation;
+    const int index = ready_index.load(std::memory_order_acquire);
+    const place* kept = nullptr;
+    for (const place& p : places) {
+        std::string folder = p.folder.path;
+        int locked = -1;
+        if (index >= 0 && folder_ready(&folder[0], p.folder.private_in_shared) &&
+            platform::save_own_file_now(p.temporary.c_str(), p.own.c_str(), ready[index].bytes, ready[index].n,
+                                        &locked)) {
+            hold_own_lock(locked);
+            kept = &p;
+            break;
+        }
+    }
+    for (const place& p : places)
+        if (&p != kept) ::unlink(p.own.c_str());
+    if (!kept) hold_own_lock(-1);
+    if (index >= 0 && !kept) std::fprintf(stderr, "%s", nowhere_note);
 }
 
 bool keep_unsaved_pattern() {

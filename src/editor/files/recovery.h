@@ -31,6 +31,11 @@ void keep_unsaved_work_in(const std::string& folder, bool offering = true);
 // a write into a closed pipe or past the file size limit fails as a write.
 void keep_unsaved_work_on_signals();
 
+// For a host that may be left at any moment (a web page being closed or
+// hidden): the file now holds the last whole step's unsaved pattern, or is
+// gone when nothing is unsaved. Writes only what changed since last called.
+void keep_unsaved_work_now();
+
 // The editor's two moments: the start-up screen is drawn (kept patterns are
 // offered with "Recover the unsaved pattern?"), and the main loop has ended.
 void offer_recovered_pattern();

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files/save_folders.h"
 #include "platform/pc/alloc.h"
 
 namespace platform {
@@ -158,7 +159,7 @@ bool write_in_place(const char* name, const uint8_t* bytes, size_t n) {
 }  // namespace
 
 bool save_file(const char* name, const void* data, size_t n) {
-    if (!name || !*name) return false;
+    if (!name || !*name || !may_save(name)) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     struct stat st;
     if (::lstat(name, &st) != 0)

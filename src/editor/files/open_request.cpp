@@ -1,0 +1,19 @@
+#include "editor/files/open_request.h"
+
+#include "editor/editor.h"
+
+namespace {
+
+std::string requested;
+
+}  // namespace
+
+void request_open(const char* name) { requested = name ? name : ""; }
+
+std::string take_open_request() {
+    std::string name;
+    name.swap(requested);
+    return name;
+}
+
+void open_requested(const std::string& name) { load_picture_file(name.c_str()); }
