@@ -1,6 +1,6 @@
 #include "editor/files/open_request.h"
 
-#include "editor/editor.h"
+#include "editor/files/pattern_files.h"
 
 namespace {
 
@@ -16,4 +16,4 @@ std::string take_open_request() {
     return name;
 }
 
-void open_requested(const std::string& name) { load_picture_file(name.c_str()); }
+void open_requested(const std::string& name) { open_document(name.c_str()); }

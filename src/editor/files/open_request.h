@@ -7,5 +7,5 @@
 void request_open(const char* name);
 // The name asked for since last taken, or empty.
 std::string take_open_request();
-// Opens it as the File menu does a typed name. Pointer shown.
+// Opens it as "Open..." does a typed name. Pointer shown.
 void open_requested(const std::string& name);
