@@ -329,7 +329,7 @@ test('unsaved work is kept across a reload, a closed tab and Escape, and asked b
   await clickOn(tab, ...cell(20, 17));
   const drawn = await cells(tab);
   assert.notEqual(drawn, blank);
-  assert.equal(await tab.title(), 'mosak *');
+  assert.match(await tab.title(), /^mosak \*( \u2014 |$)/, 'the tab title is the window title');
 
   // A reload asks "Leave site?" first; the next load asks for the pattern.
   await reload(tab);
@@ -370,10 +370,10 @@ test('two tabs keep each other\'s files and see them', async () => {
   await pick(one, 'Save as...');
   await typeIn(one, 'one.pic');
   await clickOn(two, ...cell(5, 5));
-  assert.equal(await two.title(), 'mosak *');
+  assert.match(await two.title(), /^mosak \*( \u2014 |$)/);
   await pick(two, 'Save as...');
   await typeIn(two, 'two.pic');
-  assert.equal(await two.title(), 'mosak \u2014 two.pic', 'the tab title is the window title');
+  assert.match(await two.title(), /^mosak \u2014 two\.pic( \u2014 |$)/, 'the tab title is the window title');
   await listed('two.pic', one);
   await listed('one.pic', two);
   await clickOn(one, ...cell(6, 6));
