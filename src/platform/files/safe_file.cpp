@@ -12,12 +12,15 @@
 #include <sys/xattr.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/files/save_folders.h"
 #include "platform/pc/alloc.h"
@@ -56,48 +59,76 @@ bool rename_keeps_identity(const std::string& name, const struct stat& old) {
            ::faccessat(AT_FDCWD, folder_of(name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-mode_t creation_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 enum class outcome { saved, failed, identity_not_kept };
 
-// The old file's extended attributes, its access list among them, on the
-// new one; false when one cannot be read or given.
+#ifdef __linux__
+// The attribute names of a file (`from`, or the open `to`); none when the
+// file system keeps none.
+bool attribute_names(const std::string* from, int to, std::vector<std::string>* names) {
+    auto list = [&](char* into, size_t room) {
+        return from ? ::llistxattr(from->c_str(), into, room) : ::flistxattr(to, into, room);
+    };
+    ssize_t size = list(nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    std::string all(size_t(size), '\0');
+    size = list(&all[0], all.size());
+    if (size < 0) return false;
+    for (size_t at = 0; at < size_t(size); at += std::strlen(&all[at]) + 1) names->push_back(&all[at]);
+    return true;
+}
+#endif
+
+// The old file's extended attributes on the new one, in every namespace the
+// user may see (its access list, the notes of file managers, trusted.* for
+// root), and none that it did not have: an access list the folder's default
+// one gave the new file is taken away again. False when one cannot be read,
+// given or taken away.
 bool copy_attributes(const std::string& from, int to) {
 #ifndef __linux__
     (void)from, (void)to;  // the web page's files have none
     return true;
 #else
-    ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
-    if (size < 0) return errno == ENOTSUP;  // a file system without them
-    std::string names(size_t(size), '\0');
-    size = ::llistxattr(from.c_str(), &names[0], names.size());
-    if (size < 0) return false;
-    names.resize(size_t(size));
-    for (size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
-        const char* key = &names[at];
-        ssize_t n = ::lgetxattr(from.c_str(), key, nullptr, 0);
+    std::vector<std::string> wanted, given;
+    if (!attribute_names(&from, -1, &wanted) || !attribute_names(nullptr, to, &given)) return false;
+    for (const std::string& key : given)
+        if (std::find(wanted.begin(), wanted.end(), key) == wanted.end() && ::fremovexattr(to, key.c_str()) != 0)
+            return false;
+    for (const std::string& key : wanted) {
+        ssize_t n = ::lgetxattr(from.c_str(), key.c_str(), nullptr, 0);
         if (n < 0) return false;
         std::string value(size_t(n), '\0');
-        n = ::lgetxattr(from.c_str(), key, &value[0], value.size());
-        if (n < 0 || ::fsetxattr(to, key, value.data(), size_t(n), 0) != 0) return false;
+        n = ::lgetxattr(from.c_str(), key.c_str(), &value[0], value.size());
+        if (n < 0 || ::fsetxattr(to, key.c_str(), value.data(), size_t(n), 0) != 0) return false;
     }
     return true;
 #endif
 }
 
-// A new file beside `name` with the old one's mode and group (or a plain
-// create's mode when there is no old one), renamed over it once complete.
-outcome replace_by_rename(const std::string& name, const uint8_t* bytes, size_t n, const struct stat* old) {
-    // A short name in the target's folder, so the rename stays on one file
-    // system and a name near the length limit still fits.
+// A new file of an unused name beside `name`, in its folder so that the
+// rename stays on one file system; short, so a name near the length limit
+// still fits. Made with `mode` as any program makes a file: the umask, or the
+// folder's default access list, act on it.
+int create_beside(const std::string& name, mode_t mode, std::string* temporary) {
+    static std::mt19937_64 random(std::random_device{}() ^ uint64_t(::getpid()) << 32);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const size_t slash = name.rfind('/');
-    std::string temporary = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
-                            ".mosak-XXXXXX";
-    const int fd = ::mkstemp(&temporary[0]);
+    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    for (int attempt = 0; attempt < 100; attempt++) {
+        *temporary = folder + ".mosak-";
+        for (int i = 0; i < 6; i++) *temporary += letters[random() % (sizeof letters - 1)];
+        const int fd = ::open(temporary->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A new file beside `name`, renamed over it once complete: a new name gets
+// what a plain create gives, an old one's mode, group and attributes.
+outcome replace_by_rename(const std::string& name, const uint8_t* bytes, size_t n, const struct stat* old) {
+    std::string temporary;
+    // Private until it has the old file's identity.
+    const int fd = create_beside(name, old ? 0600 : 0666, &temporary);
     if (fd < 0) {
         // The folder said yes to the check but no to the file: try in place.
         const bool refused = errno == EACCES || errno == EPERM;
@@ -108,17 +139,21 @@ outcome replace_by_rename(const std::string& name, const uint8_t* bytes, size_t 
         ::unlink(temporary.c_str());
         return why;
     };
-    struct stat made;
-    if (::fstat(fd, &made) != 0) return give_up(outcome::failed);
-    // A group the user may not give the file: only an in-place write keeps it.
-    if (old && made.st_gid != old->st_gid && ::fchown(fd, uid_t(-1), old->st_gid) != 0)
-        return give_up(outcome::identity_not_kept);
-    // Who else may read it, and the notes kept on it: only an in-place
-    // write keeps what cannot be copied.
-    if (old && !copy_attributes(name, fd)) return give_up(outcome::identity_not_kept);
-    // After the group: a change of group may clear the set-id bits.
-    if (::fchmod(fd, old ? old->st_mode & 07777 : creation_mode()) != 0) return give_up(outcome::failed);
-    if (!write_all(fd, bytes, n) || ::fsync(fd) != 0) return give_up(outcome::failed);
+    // The bytes first: a write may take away set-id bits and capabilities.
+    if (!write_all(fd, bytes, n)) return give_up(outcome::failed);
+    if (old) {
+        struct stat made;
+        if (::fstat(fd, &made) != 0) return give_up(outcome::failed);
+        // A group the user may not give the file: only an in-place write keeps it.
+        if (made.st_gid != old->st_gid && ::fchown(fd, uid_t(-1), old->st_gid) != 0)
+            return give_up(outcome::identity_not_kept);
+        // Who else may read it, and the notes kept on it: only an in-place
+        // write keeps what cannot be copied.
+        if (!copy_attributes(name, fd)) return give_up(outcome::identity_not_kept);
+        // After the group: a change of group may clear the set-id bits.
+        if (::fchmod(fd, old->st_mode & 07777) != 0) return give_up(outcome::failed);
+    }
+    if (::fsync(fd) != 0) return give_up(outcome::failed);
     if (::close(fd) != 0 || std::rename(temporary.c_str(), name.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return outcome::failed;

@@ -8,8 +8,8 @@
 namespace platform {
 
 // Gives the file `name` these `n` bytes as its whole contents, creating it
-// with the mode a plain create gives (0666 less the umask) when there is
-// none. A new file is written beside the name and renamed over it only where
+// as a plain create would (mode 0666, less the umask or as the folder's
+// default access list says) when there is none. A new file is written beside the name and renamed over it only where
 // that keeps what the name is; otherwise the bytes go in place, through a
 // link to its target, and a failed write puts the old contents back. False,
 // with the old contents kept, when it cannot be done.

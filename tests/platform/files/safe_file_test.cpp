@@ -4,6 +4,7 @@
 #include "platform/files/safe_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/child_process.h"
 #include "e2e/forked_session.h"
 #include "e2e/save_faults.h"
 #include "support/file_text.h"
@@ -222,6 +224,65 @@ TEST_P(SavingKeepsTheName, OnlyTheContentsChange) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SavingKeepsTheName, ::testing::ValuesIn(identity_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder with a default access list: setfacl sets it, or says why not.
+std::string set_access_list(const std::vector<std::string>& arguments) {
+    const std::string setfacl = child_process::find_program("setfacl");
+    if (setfacl.empty()) return "no setfacl (package acl; scripts/install-deps.sh installs it)";
+    std::vector<std::string> line{setfacl};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    const child_process::Result r = child_process::run(line, 10000);
+    if (!r.finished || r.status != 0) return "setfacl refused (no access lists on this file system?): " + r.err;
+    return {};
+}
+
+// What the folder's default access list gives is what a plain create gets:
+// a new file takes it as any program's would; an old file keeps exactly its
+// own list, or none, and does not take up the folder's.
+TEST_F(SafeFile, AFoldersDefaultAccessListActsOnNewFilesOnly) {
+    const std::string shared = folder + "/SHARED";
+    fs::create_directory(shared);
+    // Anyone in the group and one more user may read and write what is made here.
+    const std::string why = set_access_list({"-d", "-m", "u::rw,u:65534:rw,g::rw,o::-", shared});
+    if (!why.empty()) GTEST_SKIP() << why;
+    write(shared + "/NONE.PIC", old_bytes, 0644);
+    ::removexattr((shared + "/NONE.PIC").c_str(), "system.posix_acl_access");  // as made before the list
+    write(shared + "/OWN.PIC", old_bytes, 0640);
+    ASSERT_EQ(set_access_list({"--set", "u::rw,u:65534:r,g::r,o::-", shared + "/OWN.PIC"}), "");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::setxattr((shared + "/OWN.PIC").c_str(), "trusted.mosak", "root's", 6, 0), 0);
+        ASSERT_EQ(::setxattr((shared + "/OWN.PIC").c_str(), "user.xdg.comment", "bricks", 6, 0), 0);
+    }
+    const std::map<std::string, Entry> before = listing(shared);
+    ASSERT_EQ(before.at("NONE.PIC").attributes.count("system.posix_acl_access"), 0u);
+
+    const forked_session::Result child = forked_session::run(
+        [&] {
+            ::umask(077);  // a default access list sets aside the umask
+            // What `touch` gets there.
+            const int fd = ::open((shared + "/TOUCHED").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 || ::close(fd) != 0) return 2;
+            for (const char* entry : {"NEW.PIC", "NONE.PIC", "OWN.PIC"})
+                if (!platform::save_file((shared + "/" + entry).c_str(), new_bytes.data(), new_bytes.size())) return 1;
+            return 0;
+        },
+        10000);
+    ASSERT_TRUE(child.finished) << child.out;
+    ASSERT_EQ(child.status, 0) << (child.status == 2 ? "could not create a file" : "a save failed");
+
+    const std::map<std::string, Entry> after = listing(shared);
+    const Entry& touched = after.at("TOUCHED");
+    ASSERT_EQ(touched.attributes.count("system.posix_acl_access"), 1u) << "the default list acts";
+    EXPECT_EQ(after.at("NEW.PIC").mode, touched.mode);
+    EXPECT_EQ(after.at("NEW.PIC").attributes, touched.attributes);
+    for (const char* entry : {"NONE.PIC", "OWN.PIC"}) {
+        EXPECT_NE(after.at(entry).inode, before.at(entry).inode) << entry << " was saved by a rename";
+        EXPECT_EQ(after.at(entry).mode, before.at(entry).mode) << entry;
+        EXPECT_EQ(after.at(entry).attributes, before.at(entry).attributes) << entry;
+        EXPECT_EQ(file_text(shared + "/" + entry), new_bytes) << entry;
+    }
+    EXPECT_EQ(after.size(), before.size() + 2) << "a temporary was left behind";
+}
 
 // A write in place that fails half-way (here past a file size limit) puts the
 // old contents back, seen through both links; a renamed write leaves nothing.
