@@ -127,9 +127,9 @@ const uint8_t grey_index[] = {0, 7, 8, 15};
 const unsigned rgb[][3] = {{0, 0, 170}, {0, 170, 0}, {170, 0, 0}, {255, 255, 85}};
 const uint8_t rgb_index[] = {1, 2, 4, 14};
 
-png_maker::image indexed_image() {
+png_maker::image indexed_image(int width = 7, int height = 5) {
     png_maker::image i;
-    i.width = 7, i.height = 5, i.colour_type = 3, i.bit_depth = 4;
+    i.width = width, i.height = height, i.colour_type = 3, i.bit_depth = 4;
     for (int y = 0; y < i.height; y++)
         for (int x = 0; x < i.width; x++) i.samples.push_back(unsigned((x + 2 * y) % 5));
     i.palette = {204, 0, 0, 1, 2, 3, 250, 250, 250, 17, 99, 201, 0, 0, 0};
@@ -241,6 +241,74 @@ TEST_F(Document, AWholeSavedTileOpensAsTheSameTile) {
         EXPECT_EQ(PatternRun::pattern(5, 5), 0) << "undone: the pattern New left";
         EXPECT_STREQ(picname, "");
     });
+    run();
+}
+
+// An indexed PNG with a palette of its own (40 entries, values that are
+// not multiples of 4) and a transparency, opened and saved unchanged, read
+// back by the project's second PNG decoder.
+TEST_F(Document, AnIndexedPngOpenedAndSavedUnchangedIsTheSamePicture) {
+    const std::string python = child_process::find_program("python3");
+    ASSERT_FALSE(python.empty()) << "the second PNG decoder needs python3";
+    png_maker::image i;
+    i.width = 9, i.height = 7, i.colour_type = 3;
+    for (int y = 0; y < i.height; y++)
+        for (int x = 0; x < i.width; x++) i.samples.push_back(unsigned((x * 5 + y * 3) % 40));
+    for (int n = 0; n < 3 * 40; n++) i.palette.push_back(uint8_t((n * 37 + 1) % 256));
+    i.transparent = {0, 77, 255};
+    const std::vector<uint8_t> original = png_maker::make(i);
+    folder.write("orig.png", original);
+    folder.write("work.png", original);
+    const std::string dash = " \xE2\x80\x94 ";
+    pick("Open...").answer("work.png").check([&] {
+        EXPECT_EQ(host.title().rfind("mosak" + dash + "work.png" + dash, 0), 0u) << host.title() << ": not unsaved";
+    });
+    pick("Save");
+    run();
+    ASSERT_NE(file("work.png"), "<no file>");
+    const child_process::Result same =
+        child_process::run({python, std::string(MOSAK_SOURCE_DIR) + "/tests/formats/png_by_another_decoder.py",
+                            "--same", folder.path() + "/orig.png", folder.path() + "/work.png"},
+                           30000);
+    ASSERT_TRUE(same.finished);
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+}
+
+bool is_png_file(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
+
+// Which kind of file each save writes: a PNG document stays a PNG whatever
+// its name, a typed name chooses by its ending.
+TEST_F(Document, EachSaveWritesTheKindItsNameOrItsDocumentAsks) {
+    const std::vector<uint8_t> png = png_maker::make(indexed_image(24, 20));
+    folder.write("indexed.pat", png);
+    pick("Open...").answer("indexed.pat").draw(6, 4).pick("Save").check([this] {
+        const std::string saved = file("indexed.pat");
+        ASSERT_TRUE(is_png_file(saved)) << "a PNG stays a PNG";
+        const formats::read_result r =
+            formats::read_png(std::vector<uint8_t>(saved.begin(), saved.end()), formats::palette6{});
+        ASSERT_EQ(r.error, formats::fault::none);
+        EXPECT_EQ(r.pic.colours, 16) << "entries up to the colour drawn in, 15";
+        EXPECT_EQ(r.pic.colours8[0], 204);
+        EXPECT_EQ(r.pic.indices[size_t(4 * 24 + 6)], 15);
+        EXPECT_EQ(r.pic.indices[0], 0);
+    });
+    pick("New").draw(0, 0).draw(1, 0);
+    pick("Save as...").answer("a.png");
+    pick("Save Whole...").answer("b.PNG");
+    pick("Save as...").answer("c.pat").check([this] {
+        for (const char* name : {"a.png", "b.PNG"}) {
+            const std::string saved = file(name);
+            ASSERT_TRUE(is_png_file(saved)) << name;
+            const formats::read_result r =
+                formats::read_png(std::vector<uint8_t>(saved.begin(), saved.end()), formats::palette6{});
+            EXPECT_EQ(r.pic.width, 24) << name << ": whole, not trimmed";
+            EXPECT_EQ(r.pic.height, 20) << name;
+            EXPECT_EQ(r.pic.colours, 256) << name;
+        }
+        EXPECT_EQ(file("c.pat"), std::string("\2\1\17\17", 4));
+        EXPECT_STREQ(picname, "c.pat");
+    });
+    pick("Save").check([this] { EXPECT_EQ(file("c.pat"), std::string("\2\1\17\17", 4)); });
     run();
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/commands/commands.h"
 #include "editor/editor.h"
+#include "editor/files/document.h"
 #include "editor/history/history.h"
 #include "editor/commands/palette_commands.h"
 #include "editor/files/pattern_files.h"
@@ -20,6 +21,7 @@ void new_pattern() {
     clear_screen();
     showmouse(1);
     picname[0] = '\0';
+    forget_file();
     mark_saved();  // a fresh start: nothing of it to lose
 }
 

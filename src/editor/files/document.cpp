@@ -10,6 +10,12 @@ document& current_document() { return the_document; }
 
 void reset_document() { the_document = document{}; }
 
+void forget_file() {
+    the_document.kind = file_kind::picture_file;
+    the_document.palette_entries = 0;
+    the_document.alpha.clear();
+}
+
 formats::palette8 document_colours() {
     return formats::kept_where_shown(display_colours(), the_document.kept);
 }

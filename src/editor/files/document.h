@@ -37,6 +37,9 @@ struct document {
 document& current_document();
 // A new run of the editor: no file, no colours from one.
 void reset_document();
+// The pattern belongs to no file from now on ("New"), or to a picture file,
+// which has no palette: the colours stay as they are.
+void forget_file();
 
 // The display colours as 8-bit values, each entry's own from a file where the
 // screen still shows it.

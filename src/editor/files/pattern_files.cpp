@@ -38,12 +38,8 @@ void offer_resize(int16_t xsize, int16_t ysize, bool ask) {
 // The name a file was read or written under is the document's from now on.
 void take_name(const char* name, file_kind kind) {
     if (name != picname) std::snprintf(picname, sizeof picname, "%s", name);
-    document& doc = current_document();
-    doc.kind = kind;
-    if (kind == file_kind::picture_file) {
-        doc.palette_entries = 0;  // a picture file has no colours
-        doc.alpha.clear();
-    }
+    if (kind == file_kind::picture_file) forget_file();
+    current_document().kind = kind;
     mark_saved();
 }
 
