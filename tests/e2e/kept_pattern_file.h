@@ -30,9 +30,42 @@ inline std::vector<uint8_t> startup_dac() {
     return dac;
 }
 
-// "MOSAKRF1", the width and height, the palette, then every pixel of the
-// w x h pattern area of this screen.
-inline std::string of_screen(int w, int h, const uint8_t* vram, const uint8_t* dac) {
+// What the file says of the pattern's file: its name, kind (0 a picture
+// file, 1 a PNG), palette entries, transparency and 8-bit colours (empty:
+// each 6-bit one widened, v x 255 / 63 rounded).
+struct file_part {
+    std::string name;
+    uint8_t kind = 0;
+    int entries = 0;
+    std::string alpha;
+    std::string colours8;
+};
+
+inline std::string two_bytes(size_t v) { return {char(v & 0xff), char(v >> 8)}; }
+
+// "MOSAKRF2", the width and height, the palette in 6 and in 8 bits, the
+// file's kind, entries, the lengths of its transparency and name, those
+// two, then every pixel of the w x h pattern area of this screen.
+inline std::string of_screen(int w, int h, const uint8_t* vram, const uint8_t* dac, const file_part& file = {}) {
+    std::string bytes = "MOSAKRF2";
+    bytes += char(w);
+    bytes += char(h);
+    bytes.append(reinterpret_cast<const char*>(dac), 768);
+    if (file.colours8.empty())
+        for (int i = 0; i < 768; i++) bytes += char((dac[i] * 255 + 31) / 63);
+    else
+        bytes += file.colours8;
+    bytes += char(file.kind);
+    bytes += two_bytes(size_t(file.entries)) + two_bytes(file.alpha.size()) + two_bytes(file.name.size());
+    bytes += file.alpha + file.name;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) bytes += char(vram[220 + x + 320 * (95 + y)]);
+    return bytes;
+}
+
+// The same pattern in the first version's layout, which holds no file:
+// "MOSAKRF1", the sizes, the 6-bit palette and the pixels.
+inline std::string first_version_of_screen(int w, int h, const uint8_t* vram, const uint8_t* dac) {
     std::string bytes = "MOSAKRF1";
     bytes += char(w);
     bytes += char(h);

@@ -23,6 +23,9 @@
 #include "e2e/pattern_run.h"
 #include "e2e/save_faults.h"
 #include "editor/files/recovery.h"
+#include "editor/history/history.h"
+#include "formats/formats.h"
+#include "support/png_maker.h"
 
 namespace {
 
@@ -104,7 +107,7 @@ TEST_P(EveryWayOut, KeepsTheWholePatternAndSaysWhere) {
     ASSERT_EQ(kept().size(), 1u);
     const std::string name = kept().begin()->first;
     EXPECT_EQ(own_file(), *expected) << name;
-    EXPECT_EQ(expected->size(), 778u + 24 * 20);
+    EXPECT_EQ(expected->size(), 1553u + 24 * 20);
     EXPECT_NE(said.find("kept in " + state + "/" + name), std::string::npos) << said;
     struct stat st;
     ASSERT_EQ(::stat(state.c_str(), &st), 0);
@@ -136,7 +139,7 @@ TEST_F(RecoveryRun, YesBringsBackThePatternItsSizeAndColours) {
 
     // The pattern as a 30 x 10 picture, and the screen "Load" gives it.
     std::string picture{char(30), char(10)};
-    picture += expected->substr(778);
+    picture += expected->substr(1553);  // no name, no transparency
     check([] { EXPECT_TRUE(asks(question)); });
     press_key(13).check([picture, expected] {
         EXPECT_EQ(xgridsize, 30);
@@ -235,6 +238,8 @@ const Unneeded unneeded[] = {
          t.folder.write("ONE.PIC", std::string("\1\1\11", 3));
          t.draw(5, 5).pick("Load").answer("ONE.PIC");
      }},
+    // Undone back to what its file holds.
+    {"NewUndone", [](RecoveryRun& t) { t.draw(3, 2).pick("Save as...").answer("T.PIC").pick("New").press_key(ctrl_z); }},
 };
 
 struct NothingToKeep : RecoveryRun, ::testing::WithParamInterface<Unneeded> {};
@@ -260,6 +265,12 @@ std::string whole_file(int w, int h) {
     return "MOSAKRF1" + std::string{char(w), char(h)} + std::string(768, '\1') + std::string(size_t(w * h), '\2');
 }
 
+std::string second_version_file(int w, int h, int kind, const std::string& name) {
+    return "MOSAKRF2" + std::string{char(w), char(h)} + std::string(768, '\1') + std::string(768, '\4') +
+           char(kind) + kept_file::two_bytes(0) + kept_file::two_bytes(0) + kept_file::two_bytes(name.size()) + name +
+           std::string(size_t(w * h), '\2');
+}
+
 const Broken broken_files[] = {
     {"Empty", ""},
     {"HeaderOnly", "MOSAKRF1"},
@@ -267,7 +278,10 @@ const Broken broken_files[] = {
     {"ByteTooMany", whole_file(3, 3) + "x"},
     {"WidthZero", whole_file(0, 20)},
     {"HeightAbove100", whole_file(4, 101)},
-    {"OtherSignature", "MOSAKRF2" + whole_file(2, 2).substr(8)},
+    {"OtherSignature", "MOSAKRF9" + whole_file(2, 2).substr(8)},
+    {"SecondVersionKindUnknown", second_version_file(2, 2, 2, "a.pat")},
+    {"SecondVersionNameCutShort", second_version_file(2, 2, 0, "a.pat").substr(0, 1553 + 2 + 4)},
+    {"SecondVersionZeroInTheName", second_version_file(2, 2, 0, std::string("a\0b", 3))},
     {"ColourAboveSixBits", whole_file(2, 2).replace(500, 1, "\100")},
 };
 
@@ -491,6 +505,25 @@ TEST_F(RecoveryRun, AFileThatCannotBeReadIsSaidOnceAndMovedAside) {
     EXPECT_EQ(kept(), files);
 }
 
+// A file of the first version, which named no file, still comes back.
+TEST_F(RecoveryRun, AFileOfTheFirstVersionStillComesBack) {
+    std::filesystem::create_directories(state);
+    std::vector<uint8_t> screen(64000, 0);
+    screen[220 + 3 + 320 * (95 + 2)] = 42;
+    std::vector<uint8_t> dac = kept_file::startup_dac();
+    dac[3 * 42] = 7;
+    std::ofstream(state + "/unsaved-20200101-000000-" + std::to_string(::getpid()) + ".pat", std::ios::binary)
+        << kept_file::first_version_of_screen(24, 20, screen.data(), dac.data());
+    check([] { EXPECT_TRUE(asks(question)); });
+    press_key(13).check([] {
+        EXPECT_EQ(pattern(3, 2), 42);
+        EXPECT_EQ(platform::pc().dac[42][0], 7);
+        EXPECT_STREQ(picname, "");
+        EXPECT_TRUE(pattern_unsaved());
+    });
+    run();
+}
+
 // A signal ends the program as it would, but first the pattern as it stood
 // after the last change goes to the file, from the bytes kept ready.
 struct EndingSignal {
@@ -536,6 +569,52 @@ TEST_P(KilledBy, KeepsThePatternOfTheLastChange) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledBy, ::testing::ValuesIn(ending_signals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An opened PNG killed with SIGTERM comes back as that document: its name,
+// its kind and its own colours, unsaved; "Save" writes the PNG it was, with
+// the file's palette and transparency.
+TEST_F(RecoveryRun, APngDocumentKilledComesBackWithItsNameAndColours) {
+    png_maker::image i;
+    i.width = 24, i.height = 20, i.colour_type = 3;
+    for (int n = 0; n < 24 * 20; n++) i.samples.push_back(unsigned(n % 20));
+    for (int n = 0; n < 3 * 20; n++) i.palette.push_back(uint8_t(n * 13 + 2));
+    i.transparent = {9, 99};
+    folder.write("tile.png", png_maker::make(i));
+    const forked_session::Result child = forked_session::run(
+        [this] {
+            keep_unsaved_work_in(state);
+            keep_unsaved_work_on_signals();
+            pick("Open...").answer("tile.png").pick_colour(15).draw(1, 1);
+            check([] { ::raise(SIGTERM); });
+            run();
+            return 3;  // never reached
+        },
+        60000);
+    ASSERT_TRUE(child.finished) << child.out;
+    EXPECT_EQ(child.signal, SIGTERM) << child.out;
+    ASSERT_EQ(kept().size(), 1u) << child.out;
+    const std::string dash = " \xE2\x80\x94 ";
+    check([] { EXPECT_TRUE(asks(question)); });
+    press_key(13).check([this, &dash, &i] {
+        EXPECT_EQ(host.title().rfind("mosak" + dash + "tile.png *", 0), 0u) << host.title();
+        EXPECT_EQ(pattern(1, 1), 15);
+        EXPECT_EQ(pattern(2, 1), (24 + 2) % 20);
+        for (int n = 0; n < 20; n++) EXPECT_EQ(platform::pc().dac[n][0], formats::narrow8(i.palette[size_t(3 * n)]));
+    });
+    pick("Save");
+    run();
+    EXPECT_TRUE(kept().empty()) << "saved: nothing left to keep";
+    const std::string saved = file("tile.png");
+    const formats::read_result r =
+        formats::read_png(std::vector<uint8_t>(saved.begin(), saved.end()), formats::palette6{});
+    ASSERT_EQ(r.error, formats::fault::none);
+    EXPECT_TRUE(r.indexed);
+    EXPECT_EQ(r.pic.colours, 20);
+    EXPECT_EQ(std::vector<uint8_t>(r.pic.colours8.begin(), r.pic.colours8.begin() + 60), i.palette)
+        << "the file's own 8-bit colours";
+    EXPECT_EQ(r.pic.alpha, i.transparent);
+    EXPECT_EQ(r.pic.indices[size_t(24 + 1)], 15);
+}
 
 // A write into a closed pipe or past the file size limit fails as a write:
 // the signals it raises end nothing, and the drawing goes on.

@@ -143,6 +143,13 @@ p="$out/recovery_file"
 { printf MOSAKRF1; bytes 101 1; palette; ramp 101; } > "$p/too-wide"
 { printf MOSAKRF1; bytes 2 2; ramp 768 0; ramp 4; } > "$p/colours-above-six-bits"
 printf MOSAKRF1 > "$p/signature-only"
+# The second version: the 8-bit colours, kind, palette entries, transparency
+# and name of the pattern's file before the pixels.
+{ printf MOSAKRF2; bytes 4 3; palette; ramp 768 5; bytes 1 16 0 2 0 8 0 0 128; printf tile.png; ramp 12; } \
+    > "$p/png-document"
+{ printf MOSAKRF2; bytes 24 20; palette; ramp 768 0; bytes 0 0 0 0 0 0 0; ramp 480 3; } > "$p/no-file-yet"
+{ printf MOSAKRF2; bytes 4 3; palette; ramp 768 5; bytes 1 16 0 2 0 9 0 0 128; printf tile.png; ramp 12; } \
+    > "$p/name-cut-short"
 
 # --- session files: the first line, then POLL TIME WHAT lines ---------------------
 p="$out/session_file"

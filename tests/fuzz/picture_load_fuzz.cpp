@@ -81,9 +81,10 @@ void load_answering(const uint8_t* data, size_t size, bool yes) {
     fuzz::check(!host.ran_dry(), "a dialog waited for more keys than a load needs");
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the load");
     fuzz::check_equal(platform::pc().mouse_hide_counter(), 0, "pointer shown after the load");
-    fuzz::check(fuzz::input_path() == picname, "picname holds the typed name");
-
     const Picture p = read_picture(data, size);
+    // The name is taken once the file was read.
+    fuzz::check((p.complete ? fuzz::input_path() : std::string()) == picname, "picname holds the name read");
+
     if (!p.complete) {
         // A short file changes nothing; its message box is gone again.
         fuzz::check(xgridsize == xg && ygridsize == yg, "a short file keeps the grid size");

@@ -21,14 +21,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The layout, said once more on its own terms.
-bool is_kept_pattern(const uint8_t* data, size_t size) {
-    if (size < 778 || std::memcmp(data, "MOSAKRF1", 8) != 0) return false;
+// Where the pixels begin in a file of either layout, said once more on its
+// own terms; 0 for a file of neither.
+size_t pixels_at(const uint8_t* data, size_t size) {
+    const bool first = size >= 778 && std::memcmp(data, "MOSAKRF1", 8) == 0;
+    const bool second = size >= 1553 && std::memcmp(data, "MOSAKRF2", 8) == 0;
+    if (!first && !second) return 0;
     const size_t w = data[8], h = data[9];
-    if (w < 1 || w > 100 || h < 1 || h > 100 || size != 778 + w * h) return false;
+    if (w < 1 || w > 100 || h < 1 || h > 100) return 0;
     for (size_t i = 10; i < 778; i++)
-        if (data[i] > 63) return false;
-    return true;
+        if (data[i] > 63) return 0;
+    if (first) return size == 778 + w * h ? 778 : 0;
+    const size_t entries = data[1547] + 256u * data[1548], alphas = data[1549] + 256u * data[1550],
+                 name = data[1551] + 256u * data[1552];
+    if (data[1546] > 1 || entries > 256 || alphas > 256 || name > 256 || size != 1553 + alphas + name + w * h)
+        return 0;
+    if (std::memchr(data + 1553 + alphas, 0, name)) return 0;
+    return 1553 + alphas + name;
 }
 
 const std::string& state_folder() {
@@ -36,7 +45,8 @@ const std::string& state_folder() {
     return folder;
 }
 
-void offer_at_start(const uint8_t* data, size_t size, bool whole) {
+void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
+    const bool whole = pixels != 0;
     fs::remove_all(state_folder());
     keep_unsaved_work_in(state_folder());
     const std::string kept = state_folder() + "/unsaved-20260101-000000-" + std::to_string(::getpid()) + ".pat";
@@ -63,8 +73,8 @@ void offer_at_start(const uint8_t* data, size_t size, bool whole) {
         fuzz::check(xgridsize == data[8] && ygridsize == data[9], "the pattern takes the file's size");
         for (int y = 0; y < ygridsize; y++)
             for (int x = 0; x < xgridsize; x++)
-                if (fuzz::pattern_pixel(x, y) != data[778 + x + xgridsize * y])
-                    fuzz::check_equal(fuzz::pattern_pixel(x, y), data[778 + x + xgridsize * y], "a pixel");
+                if (fuzz::pattern_pixel(x, y) != data[pixels + x + xgridsize * y])
+                    fuzz::check_equal(fuzz::pattern_pixel(x, y), data[pixels + x + xgridsize * y], "a pixel");
         fuzz::check(std::memcmp(platform::pc().dac, data + 10, 768) == 0, "the colours are the file's");
         fuzz::check(fuzz::grid_matches_pattern(), "the grid shows the pattern");
         fuzz::check(pattern_unsaved(), "a recovered pattern counts as unsaved");
@@ -78,13 +88,18 @@ void offer_at_start(const uint8_t* data, size_t size, bool whole) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kept_pattern kept;
     const bool read = read_kept_pattern(data, size, kept);
-    const bool whole = is_kept_pattern(data, size);
-    fuzz::check(read == whole, "a file is read exactly when it has the layout");
+    const size_t pixels = pixels_at(data, size);
+    fuzz::check(read == (pixels != 0), "a file is read exactly when it has the layout");
     if (read) {
         std::vector<uint8_t> back(kept_pattern_largest);
-        const size_t n = write_kept_pattern(kept.xsize, kept.ysize, kept.pixels.data(), kept.dac.data(), back.data());
-        fuzz::check(n == size && std::memcmp(back.data(), data, size) == 0, "written back byte for byte");
+        const size_t n = write_kept_pattern(kept, back.data());
+        kept_pattern again;
+        fuzz::check(n > 0 && read_kept_pattern(back.data(), n, again), "written back as a file that reads");
+        if (data[7] == '2')
+            fuzz::check(n == size && std::memcmp(back.data(), data, size) == 0, "written back byte for byte");
+        fuzz::check(again.pixels == kept.pixels && again.dac == kept.dac && again.name == kept.name,
+                    "written back as the same pattern");
     }
-    offer_at_start(data, size, whole);
+    offer_at_start(data, size, pixels);
     return 0;
 }

@@ -114,6 +114,21 @@ bool folder_ready(char* path, bool shared) {
     return ::lstat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
+// The pattern with its document, as the recovery file holds them.
+kept_pattern kept_of(const pattern_state& now) {
+    kept_pattern kept;
+    kept.xsize = now.xsize;
+    kept.ysize = now.ysize;
+    kept.pixels = now.pixels;
+    kept.dac = now.dac;
+    kept.colours8 = now.colours8();
+    kept.kind = uint8_t(now.doc.kind);
+    kept.palette_entries = int16_t(now.doc.palette_entries);
+    kept.alpha = now.doc.alpha;
+    kept.name = now.file_name;
+    return kept;
+}
+
 // The pattern's file, refreshed after every change of the pattern.
 void refresh_ready_bytes(const pattern_state& now, bool unsaved) {
     if (places.empty()) return;
@@ -123,7 +138,7 @@ void refresh_ready_bytes(const pattern_state& now, bool unsaved) {
         return;
     }
     const int spare = ready_index.load() == 0 ? 1 : 0;
-    ready[spare].n = write_kept_pattern(now.xsize, now.ysize, now.pixels.data(), now.dac.data(), ready[spare].bytes);
+    ready[spare].n = write_kept_pattern(kept_of(now), ready[spare].bytes);
     // The bytes are whole before a handler can pick them.
     ready_index.store(ready[spare].n > 0 ? spare : -1, std::memory_order_release);
 }
@@ -319,7 +334,7 @@ bool keep_unsaved_pattern() {
     bool may_end = true;
     if (pattern_unsaved(now)) {
         std::vector<uint8_t> bytes(kept_pattern_largest);
-        const size_t n = write_kept_pattern(now.xsize, now.ysize, now.pixels.data(), now.dac.data(), bytes.data());
+        const size_t n = write_kept_pattern(kept_of(now), bytes.data());
         const place* kept = nullptr;
         for (const place& p : places) {
             std::string folder = p.folder.path;

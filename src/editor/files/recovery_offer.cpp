@@ -12,6 +12,7 @@
 
 #include "device/device.h"
 #include "dialogs/dialogs.h"
+#include "editor/files/document.h"
 #include "editor/view/display_colours.h"
 #include "editor/commands/grid_resize.h"
 #include "editor/history/history.h"
@@ -24,7 +25,9 @@
 
 namespace {
 
-// As "Load" leaves a picture of this size after "Yes" to the resize.
+// As "Load" leaves a picture of this size after "Yes" to the resize, with
+// its document back: the name "Save" writes to, the kind of file and the
+// colours as that file holds them. No file holds this pattern: it is unsaved.
 void show_kept(const kept_pattern& kept) {
     std::vector<uint8_t> picture(2 + kept.pixels.size());
     picture[0] = uint8_t(kept.xsize);
@@ -33,6 +36,13 @@ void show_kept(const kept_pattern& kept) {
     take_grid_size(kept.xsize, kept.ysize);
     show_loaded_picture(picture.data());
     show_colours(kept.dac);
+    std::snprintf(picname, sizeof picname, "%s", kept.name.c_str());
+    document& doc = current_document();
+    doc.kind = kept.kind == 1 ? file_kind::png : file_kind::picture_file;
+    doc.kept = kept.colours8;
+    doc.palette_entries = kept.palette_entries;
+    doc.alpha = kept.alpha;
+    doc.content = nullptr;
 }
 
 }  // namespace
@@ -78,9 +88,7 @@ void offer_recovered_pattern() {
             c.fd = -1;
             show_kept(kept);
             // The recovered pattern is where this run starts: no undo takes
-            // it away again, and it has no file yet, so "Save" asks for one
-            // rather than write over a picture opened at start.
-            picname[0] = '\0';
+            // it away again.
             forget_steps();
             showmouse(1);
             return;
