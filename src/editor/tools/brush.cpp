@@ -1,7 +1,6 @@
 #include "editor/tools/brush.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "editor/editor.h"
 
