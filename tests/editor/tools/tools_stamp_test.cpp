@@ -132,6 +132,38 @@ TEST_F(TheBrush, AGrabTakesAtMostAHundredOnASide) {
     EXPECT_EQ(brush_rows()[0].substr(0, 10), "1234567812");
 }
 
+// 24 x 20: background pixel (x, y) shows pattern pixel ((x - 220) mod 24,
+// (y - 95) mod 20). A grab that starts there takes the pixels it shows, on
+// across the seam.
+TEST_F(TheBrush, AWrappedGrabMayStartOnTheTiledBackground) {
+    struct Case {
+        int x1, y1, x2, y2;  // screen points: the press and the release
+        Rows brush;
+    };
+    const Case cases[] = {
+        {300, 150, 303, 151, {"3456", "4567"}},
+        {314, 150, 317, 151, {"7856", "8967"}},  // pattern columns 22, 23, 0, 1
+    };
+    for (const Case& c : cases) {
+        Rows rows(20, std::string(24, '0'));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x) rows[size_t(y)][size_t(x)] = char('0' + (x + y) % 10);
+        set_pattern(rows);
+        update_pattern();
+        wrap_drawing = true;
+        drawmode = GRAB_BRUSH;
+        host.move(c.x1, c.y1).wait_ms(5).press().wait_ms(20).move(c.x2, c.y2).wait_ms(20).release().wait_ms(5);
+        ASSERT_TRUE(host.run([] {
+            while (!buttonpressed()) {
+            }
+            draw_wrapped_stroke(stroke_frame::background);
+        })) << host.error();
+        EXPECT_EQ(brush_rows(), c.brush) << c.x1 << ", " << c.y1;
+        EXPECT_EQ(pattern_rows(), rows);
+        check_views();
+    }
+}
+
 struct StampCase {
     const char* name;
     bool wrap;
