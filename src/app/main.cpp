@@ -51,10 +51,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mosak: cannot open a window: %s\n", host.error().c_str());
         return 1;
     }
-    if (options.record.empty())
+    if (options.record.empty()) {
         platform::pc().attach(&host);
-    else
+    } else {
         recording.start(host, options.picture);
+        host.when_window_opens = [&recording] { recording.take_name(); };
+    }
     // Unsaved work outlives every way out of the program. A recorded session
     // is offered none at start: its replay must not depend on what this
     // machine's state folder held.

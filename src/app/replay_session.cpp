@@ -18,7 +18,9 @@
 #include "platform/pc/emulated_pc.h"
 #include "platform/replay/frame_sha256.h"
 #include "platform/replay/replay_host.h"
+#include "platform/files/named_files.h"
 #include "platform/files/safe_file.h"
+#include "platform/replay/recorded_files.h"
 #include "platform/replay/session_file.h"
 
 namespace app {
@@ -39,7 +41,7 @@ public:
         const std::string path = folder_ + "/" + name;
         using platform::screen_width, platform::screen_height;
         const std::vector<uint8_t> png = formats::frame_png(pc.vram, screen_width, screen_height, pc.dac);
-        if (png.empty() || !platform::save_file(path.c_str(), png.data(), png.size())) {
+        if (png.empty() || !platform::save_own_file(path.c_str(), png.data(), png.size())) {
             std::fprintf(stderr, "mosak: cannot write the frame %s\n", path.c_str());
             good_ = false;
         }
@@ -91,13 +93,24 @@ int replay_session(const Options& options) {
     platform::EmulatedPC& pc = platform::pc();
     FrameFolder frames(options.frames);
     platform::ReplayHost host(session, pc);
+    // The files read and saved, checked as they come when the recording has
+    // them (sessions recorded before it did have none): the first one met
+    // otherwise ends the replay at the next poll.
+    platform::RecordedFiles recorded(session.files);
+    std::string file_differs;
+    bool refused = false;
     // What the program ended with, checked against the recording and --expect.
     auto finish = [&](int program_status) {
         frames.take(pc);
         const std::string sha = platform::frame_sha256(pc);
         std::printf("%s\n", sha.c_str());
-        int status = program_status != 0 ? program_status : frames.good() ? 0 : 1;
+        int status = program_status != 0 ? program_status : frames.good() && !refused ? 0 : 1;
         if (!standard_output_written()) status = 1;
+        if (file_differs.empty() && !session.files.empty()) file_differs = recorded.left_at_end();
+        if (!file_differs.empty()) {
+            std::fprintf(stderr, "mosak: %s\n", file_differs.c_str());
+            return 1;
+        }
         std::string wrong;
         const std::string ended_at = "the program ended at poll " + std::to_string(host.polls());
         if (session.ended() && host.polled_past_end()) {
@@ -127,6 +140,21 @@ int replay_session(const Options& options) {
         return status;
     };
     host.before_lines = [&] { frames.take(pc); };
+    host.each_poll = [&] {
+        if (file_differs.empty() && !session.files.empty()) file_differs = recorded.passed(host.polls());
+        if (!file_differs.empty()) std::exit(finish(1));
+    };
+    // A session someone sent reads and writes in this folder and nowhere else.
+    platform::fence_named_files_in_current_folder();
+    platform::named_file_observer = [&](const platform::NamedFileEvent& file) {
+        if (file.kind == platform::NamedFileEvent::refused) {
+            std::fprintf(stderr, "mosak: poll %llu: refused %s: it lies outside the folder the replay runs in\n",
+                         static_cast<unsigned long long>(host.polls()), file.name);
+            refused = true;
+        } else if (file_differs.empty() && !session.files.empty()) {
+            file_differs = recorded.met(file, host.polls());
+        }
+    };
     // The program still polls when the session is over: this is its end.
     host.when_over = [&] { std::exit(finish(0)); };
     // The airbrush draws from rand(), from where the recording started it.

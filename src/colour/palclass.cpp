@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/files/named_files.h"
 #include "platform/pc/emulated_pc.h"
 
 namespace {
@@ -43,7 +44,7 @@ palettetype palettetype::operator*(float ratio) const {
 }
 
 int8_t palettetype::load(const char* name) {
-    FILE* file = std::fopen(name, "rb");
+    FILE* file = platform::open_named_file(name);
     if (!file) return 0;
     // Read into a copy: a file shorter than 768 bytes must not leave the
     // palette half overwritten with end-of-file bytes.

@@ -18,6 +18,7 @@
 #include "graphics/screen_colours.h"
 #include "editor/tools/wrap_drawing.h"
 #include "graphics/graphics.h"
+#include "platform/files/named_files.h"
 #include "platform/pc/alloc.h"
 
 namespace {
@@ -68,6 +69,7 @@ int mosak::main() {
 
     const std::string font_path = find_data_file(font_file);
     load_font(font_path.c_str());
+    platform::note_data_file("font", font_path.c_str());
     memgood = font != nullptr ? 1 : 0;
     if (memgood) {
         undermenu = static_cast<uint8_t*>(
@@ -90,6 +92,7 @@ int mosak::main() {
         initmouse();
         const std::string menu_path = find_data_file(menu_file);
         load_menus(reinterpret_cast<const uint8_t*>(menu_path.c_str()), &nummenus, menulength);
+        platform::note_data_file("menu", menu_path.c_str());
         drawmenus(nummenus);
         draw_grid();
         draw_palette();

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "graphics/graphics.h"
+#include "platform/files/named_files.h"
 #include "platform/files/safe_file.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool savepic(const uint8_t* image, int32_t arraysize, const char* filename) {
 
 bool loadpic(uint8_t* image, int32_t arraysize, const char* filename) {
     if (!filename || arraysize < 2) return false;
-    FILE* in = std::fopen(filename, "rb");
+    FILE* in = platform::open_named_file(filename);
     if (!in) return false;
     // At end of file the header bytes read as 255, the low byte of EOF.
     const int w = std::fgetc(in);

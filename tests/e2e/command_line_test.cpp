@@ -268,7 +268,8 @@ TEST_F(CommandLine, AReplayThatGoesAnotherWayThanItsEndLineFails) {
 namespace {
 
 // With no display the program says so, naming the one it tried, and ends,
-// rather than run on where no one can see it.
+// rather than run on where no one can see it; a recording it was asked for
+// leaves the file of that name alone.
 TEST(CommandLineWithoutADisplay, SaysThereIsNoWindowAndEndsWithStatus1) {
     struct Case {
         std::string display, message;
@@ -279,14 +280,20 @@ TEST(CommandLineWithoutADisplay, SaysThereIsNoWindowAndEndsWithStatus1) {
     };
     for (const Case& c : cases) {
         RunFolder folder{{}};
+        // An earlier recording under the name stays as it was.
+        folder.write("bug.session", click_then_escape);
         const child_process::Result r = child_process::run(
-            {program}, 20000,
+            {program, "--record", "bug.session"}, 20000,
             child_process::with_state_in(folder.path(), {"DISPLAY=" + c.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}),
             folder.path());
         ASSERT_TRUE(r.finished) << "still running without a display";
         EXPECT_EQ(r.status, 1);
         // The display libraries may have their say first.
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(file_text(folder.path() + "/bug.session"), click_then_escape);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder.path())) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"bug.session"});
     }
 }
 

@@ -9,10 +9,23 @@
 
 namespace {
 
+// The input lines and the file lines merged again by poll and time, files
+// first where they meet (the end line last of all).
 std::string text_of(const platform::Session& session) {
     std::string text = std::string(platform::session_first_line) + "\n";
     if (!session.opened.empty()) text += "open " + session.opened + "\n";
-    for (const platform::SessionLine& line : session.lines) text += platform::session_line_text(line);
+    size_t f = 0;
+    for (const platform::SessionLine& line : session.lines) {
+        for (; f < session.files.size(); f++) {
+            const platform::SessionFile& file = session.files[f];
+            if (line.kind != platform::SessionLine::End &&
+                (file.poll > line.poll || (file.poll == line.poll && file.time_us > line.time_us)))
+                break;
+            text += platform::session_line_text(file);
+        }
+        text += platform::session_line_text(line);
+    }
+    for (; f < session.files.size(); f++) text += platform::session_line_text(session.files[f]);
     return text;
 }
 

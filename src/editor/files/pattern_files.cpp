@@ -13,6 +13,7 @@
 #include "editor/files/exchange_files.h"
 #include "editor/history/history.h"
 #include "graphics/graphics.h"
+#include "platform/files/named_files.h"
 #include "platform/files/whole_file.h"
 #include "platform/pc/alloc.h"
 
@@ -105,7 +106,7 @@ void write_bounds(const bounds& b, const char* name) {
 
 // Pointer hidden.
 void load_named(const char* name) {
-    FILE* fin = std::strlen(name) <= name_limit ? std::fopen(name, "rb") : nullptr;
+    FILE* fin = std::strlen(name) <= name_limit ? platform::open_named_file(name) : nullptr;
     if (fin) {
         load_from(fin, name);
         std::fclose(fin);

@@ -193,7 +193,7 @@ bool write_in_place(const char* name, const uint8_t* bytes, size_t n) {
 
 }  // namespace
 
-bool save_file(const char* name, const void* data, size_t n) {
+bool save_own_file(const char* name, const void* data, size_t n) {
     if (!name || !*name || !may_save(name)) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     struct stat st;

@@ -12,8 +12,12 @@ namespace platform {
 // default access list says) when there is none. A new file is written beside the name and renamed over it only where
 // that keeps what the name is; otherwise the bytes go in place, through a
 // link to its target, and a failed write puts the old contents back. False,
-// with the old contents kept, when it cannot be done.
+// with the old contents kept, when it cannot be done, or when a replay's fence
+// refuses the name; the observer of named_files.h hears of each save.
 bool save_file(const char* name, const void* bytes, std::size_t n);
+// The same for a file of the program's own (a frame of a replay, the unsaved
+// pattern): no fence, no observer (named_files.h).
+bool save_own_file(const char* name, const void* bytes, std::size_t n);
 
 // The same for a file of the program's own (one link, in a folder of its
 // own), from a signal handler: async-signal-safe calls only. `temporary` is

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/named_files.h"
+
 namespace platform {
 
 namespace {
@@ -30,7 +32,7 @@ bool read_whole_stream(int fd, std::vector<uint8_t>* bytes, bool* too_large) {
 }
 
 bool read_whole_file(const char* name, std::vector<uint8_t>* bytes, bool* too_large) {
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    const int fd = open_named(name);
     if (fd < 0) return false;
     const bool ok = read_whole_stream(fd, bytes, too_large);
     const int error = errno;

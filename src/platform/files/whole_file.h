@@ -7,9 +7,9 @@
 
 namespace platform {
 
-// The file's bytes; false when it cannot be read, with errno saying why. No
-// PNG or palette a user means comes near 16 MiB: a larger file is read no
-// further and `too_large` says so.
+// The bytes of the file a user named (named_files.h); false when it cannot
+// be read, with errno saying why. No PNG or palette a user means comes near
+// 16 MiB: a larger file is read no further and `too_large` says so.
 bool read_whole_file(const char* name, std::vector<uint8_t>* bytes, bool* too_large);
 // The same from an open descriptor (standard input), to its end.
 bool read_whole_stream(int fd, std::vector<uint8_t>* bytes, bool* too_large);

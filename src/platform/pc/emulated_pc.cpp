@@ -173,7 +173,7 @@ uint16_t EmulatedPC::ticks_at(uint64_t us) const {
 uint16_t EmulatedPC::tick_count_without_pump() { return ticks_at(host_now_us()); }
 
 uint16_t EmulatedPC::tick_count() {
-    poll();
+    poll(PollSite::clock);
     clock_read_while_quiet_ = true;
     return tick_count_without_pump();
 }

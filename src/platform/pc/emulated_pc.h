@@ -165,6 +165,10 @@ public:
     // waiting and the host may sleep until its next event.
     static constexpr uint32_t polls_before_waiting = 32;
     bool program_waiting() const { return quiet_polls_ >= polls_before_waiting; }
+    // Which service the poll under way serves: a waiting program's loop
+    // shows as the same few sites over and over.
+    enum class PollSite : uint8_t { key_status, key_read, mouse_status, motion, clock };
+    PollSite poll_site() const { return poll_site_; }
     // While the waiting program reads the clock: the first host time after
     // `now_us` at which the tick count changes. 0 when it does not read it.
     uint64_t awaited_tick_us(uint64_t now_us) const;
@@ -174,7 +178,7 @@ public:
     uint64_t dac_generation() const { return dac_generation_; }
 
 private:
-    void poll();  // every status read: pumps the host, sleeping when the program waits
+    void poll(PollSite site);  // every status read: pumps the host, sleeping when the program waits
     uint64_t host_now_us();
     uint16_t tick_count_without_pump();
     void set_divisor(uint32_t divisor);
@@ -244,6 +248,7 @@ private:
     Observed observe();
     Observed observed_{};
     uint32_t quiet_polls_ = 0;
+    PollSite poll_site_ = PollSite::key_status;
     bool clock_read_while_quiet_ = false;
 
     bool speaker_on_ = false;

@@ -20,9 +20,10 @@ EmulatedPC::Observed EmulatedPC::observe() {
                     mickeys_x_,   mickeys_y_,   tick_count_without_pump(),  quit_requested_};
 }
 
-void EmulatedPC::poll() {
+void EmulatedPC::poll(PollSite site) {
     if (!host_) return;
     polls_++;
+    poll_site_ = site;
     host_->pump(*this, program_waiting());
     end_beep_when_due();
     const Observed now = observe();

@@ -61,7 +61,7 @@ void EmulatedPC::host_shift_flags(uint8_t flags) {
 }
 
 bool EmulatedPC::key_waiting() {
-    poll();
+    poll(PollSite::key_status);
     return dos_scan_pending_ || !keys_.empty();
 }
 
@@ -72,7 +72,7 @@ uint8_t EmulatedPC::read_key() {
     }
     while (keys_.empty()) {
         if (!host_ || quit_requested_) return escape_code;
-        poll();
+        poll(PollSite::key_read);
     }
     const Keystroke k = keys_.front();
     keys_.pop_front();

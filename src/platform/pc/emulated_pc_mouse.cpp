@@ -53,7 +53,7 @@ void EmulatedPC::mouse_show() {
 void EmulatedPC::mouse_hide() { mouse_counter_--; }
 
 void EmulatedPC::mouse_status(int16_t& x, int16_t& y, uint8_t& buttons) {
-    poll();
+    poll(PollSite::mouse_status);
     mouse_status_reads_++;
     x = mouse_x_;
     y = mouse_y_;
@@ -85,7 +85,7 @@ void EmulatedPC::mouse_set_y_range(int16_t min, int16_t max) {
 }
 
 void EmulatedPC::mouse_read_motion(int16_t& dx, int16_t& dy) {
-    poll();
+    poll(PollSite::motion);
     motion_read_at_poll_ = polls_ ? polls_ : 1;
     dx = int16_t(mickeys_x_);
     dy = int16_t(mickeys_y_);

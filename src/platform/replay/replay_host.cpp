@@ -34,12 +34,39 @@ bool ReplayHost::finished_as_recorded() const {
     return next_ + 1 == lines.size() && polls_ == lines.back().poll;
 }
 
-void ReplayHost::pump(EmulatedPC&, bool) {
+void ReplayHost::pass_waiting_polls(const EmulatedPC& pc, uint64_t next) {
+    // The loop's turn is the shortest that the latest polls repeat, all of
+    // them, over three turns of the longest taken.
+    constexpr size_t longest_turn = 16, polls_seen = 3 * longest_turn;
+    waiting_sites_.push_back(pc.poll_site());
+    if (waiting_sites_.size() > polls_seen) waiting_sites_.erase(waiting_sites_.begin());
+    if (waiting_sites_.size() < polls_seen || next <= polls_ + 1) return;
+    for (size_t turn = 1; turn <= longest_turn; turn++) {
+        bool repeats = true;
+        for (size_t i = turn; i < polls_seen && repeats; i++) repeats = waiting_sites_[i] == waiting_sites_[i - turn];
+        if (!repeats) continue;
+        // The program then stands where it stood, and takes the next poll
+        // as it would have after all of them.
+        polls_ += (next - 1 - polls_) / turn * turn;
+        return;
+    }
+}
+
+void ReplayHost::pump(EmulatedPC& pc, bool may_block) {
     polls_++;
+    if (each_poll) each_poll();
     const auto& lines = session_.lines;
     if (line_due()) {
         if (before_lines) before_lines();
         hand_over_due();
+        waiting_sites_.clear();
+    } else if (may_block) {
+        // A program waiting for input goes round its loop unchanged: the
+        // polls up to the next line pass at once, however many it says.
+        const uint64_t last = lines.empty() ? 0 : lines.back().poll;
+        pass_waiting_polls(pc, next_ < lines.size() ? lines[next_].poll : last + polls_after_last_line + 1);
+    } else {
+        waiting_sites_.clear();
     }
     const bool over = session_.ended()
                           ? polls_ > lines.back().poll

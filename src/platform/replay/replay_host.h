@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/host.h"
@@ -33,6 +34,8 @@ public:
     // Runs at each poll that has lines, before they take effect: the screen
     // is then as the program had left it when the input came.
     std::function<void()> before_lines;
+    // Runs at the start of every poll.
+    std::function<void()> each_poll;
     // Runs when the session is over and the program polls on; when it
     // returns, the poll throws ReplayOver.
     std::function<void()> when_over;
@@ -55,6 +58,9 @@ public:
 private:
     // The next line is an input or a tick for this poll.
     bool line_due() const;
+    // Polls of a waiting program, counted without making them, up to the
+    // poll before `next`: a whole number of turns of its loop.
+    void pass_waiting_polls(const EmulatedPC& pc, uint64_t next);
     void hand_over_due();
     const Session& session_;
     EmulatedPC& pc_;
@@ -62,6 +68,7 @@ private:
     uint64_t polls_ = 0;
     uint64_t now_us_ = 0;
     bool past_end_ = false;
+    std::vector<EmulatedPC::PollSite> waiting_sites_;  // the latest, while the program waits
 };
 
 }  // namespace platform

@@ -29,8 +29,18 @@ constexpr InputWord input_words[] = {
     {"placed", HostInput::Placed, 0, 0, 0},
     {"close", HostInput::Quit, 0, 0, 0},
 };
+// No recording polls faster than this: a poll number beyond it at its time
+// was never recorded (and would keep a replay polling for ages).
+constexpr uint64_t polls_per_us_at_most = 1000;
+constexpr uint64_t polls_at_start_at_most = 1000000;
+
+uint64_t polls_reachable_by(uint64_t time_us) {
+    if (time_us > (UINT64_MAX - polls_at_start_at_most) / polls_per_us_at_most) return UINT64_MAX;
+    return polls_at_start_at_most + polls_per_us_at_most * time_us;
+}
+
 constexpr const char* every_word =
-    "key, extended, scan, shift, move, motion, buttons, placed, close, clock or end";
+    "key, extended, scan, shift, move, motion, buttons, placed, close, clock, data, read, saved or end";
 
 const InputWord* word_for(HostInput::Kind kind) {
     for (const InputWord& w : input_words)
@@ -59,6 +69,13 @@ bool is_sha256(const std::string& text) {
     return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+struct FileWord {
+    const char* word;
+    SessionFile::Kind kind;
+};
+constexpr FileWord file_words[] = {
+    {"data", SessionFile::Data}, {"read", SessionFile::Read}, {"saved", SessionFile::Saved}};
+
 std::vector<std::string> words_of(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -85,6 +102,29 @@ std::string session_line_text(const SessionLine& line) {
     return text + "\n";
 }
 
+std::string session_line_text(const SessionFile& file) {
+    std::string text = std::to_string(file.poll) + " " + std::to_string(file.time_us) + " ";
+    for (const FileWord& w : file_words)
+        if (w.kind == file.kind) text += w.word;
+    return text + " " + file.sha256 + " " + file.name + "\n";
+}
+
+std::string session_file_name(const std::string& name) {
+    std::string text;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            text += "\\\\";
+        } else if (u < 32 || u == 127) {
+            static const char hex[] = "0123456789abcdef";
+            text += std::string("\\x") + hex[u >> 4] + hex[u & 15];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 bool read_session(std::istream& in, Session& session, std::string& error) {
     session = Session{};
     std::string line;
@@ -108,7 +148,7 @@ bool read_session(std::istream& in, Session& session, std::string& error) {
         if (line.empty() || line[0] == '#') continue;
         if (session.ended()) return fail("nothing after the end line");
         if (line.compare(0, 5, "open ") == 0) {
-            if (!session.lines.empty() || !session.opened.empty())
+            if (!session.lines.empty() || !session.files.empty() || !session.opened.empty())
                 return fail("\"open\" only once, before the first poll line");
             session.opened = line.substr(5);
             if (session.opened.empty()) return fail("a file name after \"open\"");
@@ -120,8 +160,27 @@ bool read_session(std::istream& in, Session& session, std::string& error) {
         if (entry.poll < last_poll) return fail("a poll number of at least " + std::to_string(last_poll));
         if (words.size() < 2 || !whole_number(words[1], entry.time_us)) return fail("a time in microseconds");
         if (entry.time_us < last_time) return fail("a time of at least " + std::to_string(last_time));
+        if (entry.poll > polls_reachable_by(entry.time_us))
+            return fail("a poll number a recording reaches by time " + std::to_string(entry.time_us) +
+                        " (at most " + std::to_string(polls_reachable_by(entry.time_us)) + ")");
         if (words.size() < 3) return fail(every_word);
         const std::string& what = words[2];
+        const FileWord* file_word = nullptr;
+        for (const FileWord& w : file_words)
+            if (what == w.word) file_word = &w;
+        if (file_word) {
+            SessionFile file{file_word->kind, entry.poll, entry.time_us, words.size() > 3 ? words[3] : "", ""};
+            if (!is_sha256(file.sha256))
+                return fail("the file's SHA-256 (64 hex digits, lower case) after \"" + what + "\"");
+            // The name is the rest of the line, blanks and all.
+            const size_t sha_at = line.find(file.sha256, line.find(what) + what.size());
+            if (sha_at + 64 < line.size()) file.name = line.substr(sha_at + 65);
+            if (file.name.empty()) return fail("a file name after the SHA-256");
+            last_poll = entry.poll;
+            last_time = entry.time_us;
+            session.files.push_back(file);
+            continue;
+        }
         size_t arguments = 0;
         if (what == "clock") {
             entry.kind = SessionLine::Clock;

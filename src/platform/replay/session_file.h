@@ -7,7 +7,8 @@
 //   POLL TIME WHAT [ARGS]       one a line, in order
 //
 // POLL counts the PC's polls of its host from 1: the line took effect
-// during that poll (0: before the program started). TIME is the host's
+// during that poll (0: before the program started); no recording makes more
+// than 1000 polls a microsecond (and a million at the start). TIME is the host's
 // clock in microseconds since the PC was switched on; from that poll on,
 // the PC reads this time until the next line. Neither goes back. WHAT:
 //
@@ -22,6 +23,14 @@
 //   close         the window was closed
 //   clock         no input: only the time moved on
 //   end SHA256    the program ended; the SHA-256 of its last frame
+//
+// and what the program read and wrote, each file's SHA-256 with its name
+// (the rest of the line; a backslash and control bytes written as \\ and
+// \xHH), checked in order by a replay:
+//
+//   data SHA256 PART   a data file read at start: PART "font" or "menu"
+//   read SHA256 NAME   a file read by the name the program was given
+//   saved SHA256 NAME  a file saved (or exported) under that name
 //
 // Blank lines and lines starting with '#' are ignored.
 #pragma once
@@ -42,9 +51,19 @@ struct SessionLine {
     std::string frame_sha256;  // End
 };
 
+// A file the program read or saved, and when.
+struct SessionFile {
+    enum Kind : uint8_t { Data, Read, Saved } kind = Read;
+    uint64_t poll = 0;
+    uint64_t time_us = 0;
+    std::string sha256;
+    std::string name;  // as written in the file
+};
+
 struct Session {
     std::string opened;  // empty: started without a picture
     std::vector<SessionLine> lines;
+    std::vector<SessionFile> files;  // none in sessions recorded before they were
     bool ended() const { return !lines.empty() && lines.back().kind == SessionLine::End; }
 };
 
@@ -52,6 +71,9 @@ extern const char* const session_first_line;  // "mosak session 1"
 
 // One line of the file, with its line break.
 std::string session_line_text(const SessionLine& line);
+std::string session_line_text(const SessionFile& file);
+// A name as a file line holds it: one line, backslashes doubled.
+std::string session_file_name(const std::string& name);
 
 // Reads a whole session; false, with "line N: expected ..." in `error`, at
 // the first line it cannot take.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/replay/sha256.h"
+
 namespace platform {
 
 SessionRecorder::SessionRecorder(Host& host, std::FILE* out) : host_(host), out_(out) {}
@@ -10,6 +12,7 @@ SessionRecorder::SessionRecorder(Host& host, std::FILE* out) : host_(host), out_
 SessionRecorder::~SessionRecorder() {
     if (pc_ && pc_->host() == this) pc_->attach(nullptr);
     if (pc_) pc_->input_observer = nullptr;
+    if (pc_) named_file_observer = nullptr;
 }
 
 void SessionRecorder::start(EmulatedPC& pc, const std::string& opened) {
@@ -21,6 +24,7 @@ void SessionRecorder::start(EmulatedPC& pc, const std::string& opened) {
     pc.attach(this);
     pc.power_on();
     pc.input_observer = [this](const HostInput& input) { handed_.push_back(input); };
+    named_file_observer = [this](const NamedFileEvent& file) { write(file); };
 }
 
 void SessionRecorder::pump(EmulatedPC& pc, bool may_block) {
@@ -46,6 +50,7 @@ void SessionRecorder::pump(EmulatedPC& pc, bool may_block) {
 void SessionRecorder::finish(const std::string& frame_sha256) {
     if (!pc_) return;
     pc_->input_observer = nullptr;
+    named_file_observer = nullptr;
     SessionLine line;
     line.kind = SessionLine::End;
     line.poll = polls_;
@@ -55,6 +60,21 @@ void SessionRecorder::finish(const std::string& frame_sha256) {
     good_ = std::fflush(out_) == 0 && good_;
     if (pc_->host() == this) pc_->attach(nullptr);
     pc_ = nullptr;
+}
+
+void SessionRecorder::write(const NamedFileEvent& event) {
+    if (event.kind == NamedFileEvent::refused) return;  // no fence while recording
+    SessionFile file;
+    file.kind = event.kind == NamedFileEvent::data    ? SessionFile::Data
+                : event.kind == NamedFileEvent::saved ? SessionFile::Saved
+                                                      : SessionFile::Read;
+    file.poll = polls_;
+    file.time_us = clock_us_ - origin_us_;
+    file.sha256 = sha256_hex(event.bytes, event.size);
+    file.name = session_file_name(event.name);
+    const std::string text = session_line_text(file);
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) good_ = false;
+    good_ = std::fflush(out_) == 0 && good_;
 }
 
 void SessionRecorder::write(const SessionLine& line) {

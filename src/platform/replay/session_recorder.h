@@ -3,6 +3,9 @@
 // at which the PC saw it, to a session file (session_file.h), flushed after
 // every poll that wrote, so a crash keeps what came before it.
 //
+// Each file the program reads or saves by name, and each data file it starts
+// with, goes in as a line with its SHA-256, at the poll it came in.
+//
 // It also keeps the PC's clock. The PC reads the time after every poll;
 // replayed, it can only read the times the file holds. So the recorder lets
 // the PC's clock move only at the end of a poll, to the host's time then,
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/named_files.h"
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/host.h"
 #include "platform/replay/session_file.h"
@@ -47,6 +51,7 @@ public:
 
 private:
     void write(const SessionLine& line);
+    void write(const NamedFileEvent& file);
 
     Host& host_;
     std::FILE* out_;

@@ -269,6 +269,7 @@ void SdlHost::pump(EmulatedPC& pc, bool may_block) {
             SDL_Quit();
             std::exit(1);
         }
+        if (when_window_opens) when_window_opens();
     }
     uint64_t now = now_us();
     if (quit_at_us_ && now - quit_at_us_ >= quit_grace_us) {

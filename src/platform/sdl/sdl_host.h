@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     // graphics mode; a window that cannot be opened then ends the program.
     bool open_on_first_frame(const char* title = "mosak");
     const std::string& error() const { return error_; }
+    // Runs once the window deferred by open_on_first_frame is open.
+    std::function<void()> when_window_opens;
 
     // Host interface.
     void pump(EmulatedPC& pc, bool may_block) override;

@@ -71,6 +71,33 @@ TEST(SessionFile, EveryKindOfLineReadsBackAsWritten) {
     EXPECT_EQ(session.lines.back().frame_sha256, sha);
 }
 
+// The files read and saved, kept apart from the input, names as written:
+// blanks kept, a backslash and a line break each in a form of one line.
+TEST(SessionFile, FileLinesComeBackAsWritten) {
+    using platform::SessionFile;
+    const std::string sha(64, 'c');
+    const std::vector<SessionFile> files = {
+        {SessionFile::Data, 0, 0, sha, "font"},
+        {SessionFile::Read, 0, 0, sha, platform::session_file_name("a picture  with blanks.pic")},
+        {SessionFile::Saved, 7, 90, sha, platform::session_file_name("back\\slash\nand line.pic")},
+    };
+    EXPECT_EQ(files[2].name, "back\\\\slash\\x0aand line.pic");
+    std::string text = std::string(platform::session_first_line) + "\n";
+    for (const SessionFile& f : files) text += platform::session_line_text(f);
+    text += "7 90 key 27\n";
+    Session session;
+    std::string error;
+    ASSERT_TRUE(read(text, session, error)) << error << "\n" << text;
+    ASSERT_EQ(session.files.size(), files.size());
+    for (size_t i = 0; i < files.size(); i++) {
+        EXPECT_EQ(session.files[i].kind, files[i].kind) << i;
+        EXPECT_EQ(session.files[i].poll, files[i].poll) << i;
+        EXPECT_EQ(session.files[i].name, files[i].name) << i;
+        EXPECT_EQ(session.files[i].sha256, sha) << i;
+    }
+    ASSERT_EQ(session.lines.size(), 1u);
+}
+
 TEST(SessionFile, CommentsBlankLinesAndCrLfAreTaken) {
     Session session;
     std::string error;
@@ -100,6 +127,8 @@ TEST(SessionFile, TheFirstLineTakesAByteOrderMarkAndBlanks) {
 
 TEST(SessionFile, ALineItCannotTakeGivesItsNumberAndWhatWasExpected) {
     const std::string head = "mosak session 1\n1 0 move 1 2\n";
+    const std::string every_word =
+        "key, extended, scan, shift, move, motion, buttons, placed, close, clock, data, read, saved or end";
     struct Case {
         std::string text, error;
     } cases[] = {
@@ -111,9 +140,8 @@ TEST(SessionFile, ALineItCannotTakeGivesItsNumberAndWhatWasExpected) {
         {head + "2\n", "line 3: expected a time in microseconds"},
         {head + "2 18446744073709551616 clock\n", "line 3: expected a time in microseconds"},
         {"mosak session 1\n5 90 clock\n6 89 clock\n", "line 3: expected a time of at least 90"},
-        {head + "2 0\n", "line 3: expected key, extended, scan, shift, move, motion, buttons, placed, close, clock or end"},
-        {head + "2 0 jump 1\n",
-         "line 3: expected key, extended, scan, shift, move, motion, buttons, placed, close, clock or end"},
+        {head + "2 0\n", "line 3: expected " + every_word},
+        {head + "2 0 jump 1\n", "line 3: expected " + every_word},
         {head + "2 0 key 256\n", "line 3: expected a number 0 to 255 after \"key\""},
         {head + "2 0 key\n", "line 3: expected a number 0 to 255 after \"key\""},
         {head + "2 0 key 0x20\n", "line 3: expected a number 0 to 255 after \"key\""},
@@ -127,6 +155,15 @@ TEST(SessionFile, ALineItCannotTakeGivesItsNumberAndWhatWasExpected) {
         {head + "2 0 end " + sha + "\n3 0 clock\n", "line 4: expected nothing after the end line"},
         {head + "open late\n", "line 3: expected \"open\" only once, before the first poll line"},
         {"mosak session 1\nopen \n", "line 2: expected a file name after \"open\""},
+        {head + "2 0 saved abc A.PIC\n",
+         "line 3: expected the file's SHA-256 (64 hex digits, lower case) after \"saved\""},
+        {head + "2 0 read " + sha + "\n", "line 3: expected a file name after the SHA-256"},
+        {head + "2 0 data " + sha + " font\n1 0 clock\n", "line 4: expected a poll number of at least 2"},
+        {head + "0 0 data " + sha + " font\n", "line 3: expected a poll number of at least 1"},
+        {"mosak session 1\n1000001 0 key 27\n",
+         "line 2: expected a poll number a recording reaches by time 0 (at most 1000000)"},
+        {"mosak session 1\n1000000000 999 key 27\n",
+         "line 2: expected a poll number a recording reaches by time 999 (at most 1999000)"},
     };
     for (const Case& c : cases) {
         Session session;
