@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "formats/frame_png.h"
 #include "platform/pc/emulated_pc.h"
-#include "platform/files/safe_file.h"
 
 namespace frame_check {
 
@@ -51,7 +51,11 @@ std::string write_frame(const uint8_t* pixels, int width, int height, const std:
 bool write_png(const std::string& path, const uint8_t* pixels, int width, int height,
                const uint8_t palette[256][3]) {
     const std::vector<uint8_t> png = formats::frame_png(pixels, width, height, palette);
-    return !png.empty() && platform::save_file(path.c_str(), png.data(), png.size());
+    // Straight to the name, without the editor's temporary beside it: the
+    // build folder is one where the monkey test counts those.
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return !png.empty() && out.good();
 }
 
 bool write_png(const std::string& path, const platform::EmulatedPC& pc) {
