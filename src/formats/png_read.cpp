@@ -94,7 +94,7 @@ void on_end(png_structp png, png_infop) { static_cast<decoded*>(png_get_progress
 // Where the chunk starting at `at` ends (its CRC included), or the end of
 // the file when its length runs past it.
 size_t chunk_end(const std::vector<uint8_t>& bytes, size_t at) {
-    if (bytes.size() - at < 4) return bytes.size();
+    if (at >= bytes.size() || bytes.size() - at < 4) return bytes.size();
     const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 |
                           bytes[at + 3];
     const size_t left = bytes.size() - at;

@@ -1,6 +1,7 @@
 // PNG import at the level of the format library: any bytes give a picture
 // within the limits or a fault and nothing, and a picture read comes back
 // unchanged through the PNG writer.
+#include <algorithm>
 #include <vector>
 
 #include "formats/formats.h"
@@ -36,8 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const formats::read_result back = formats::read_png(formats::write_png(pic), current);
     fuzz::check(back.error == formats::fault::none, "what was read is written and read again");
-    fuzz::check(back.indexed && back.pic.colours == 256, "written indexed with 256 colours");
+    // The palette holds the file's own colours, or all 256, and every index
+    // a pixel uses.
+    int used = 0;
+    for (uint8_t v : pic.indices) used = std::max(used, v + 1);
+    const int written = pic.colours == 0 ? 256 : std::max(pic.colours, used);
+    fuzz::check(back.indexed, "written indexed");
+    fuzz::check_equal(back.pic.colours, written, "the colours written");
     fuzz::check(back.pic.indices == pic.indices, "the indices come back");
     fuzz::check(back.pic.palette == pic.palette, "the colours come back");
+    fuzz::check(std::equal(pic.colours8.begin(), pic.colours8.begin() + 3 * pic.colours, back.pic.colours8.begin()),
+                "an indexed file's 8-bit colours come back exactly");
     return 0;
 }

@@ -19,7 +19,15 @@ cxx=$(command -v clang++-14 || command -v clang++) || { echo "fuzz: clang++ not 
 generator=()
 [ -f "$build/CMakeCache.txt" ] || ! command -v ninja > /dev/null || generator=(-G Ninja)
 log="$build/build.log"
-if ! { cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" &&
+# libpng from Debian's source, built once with the fuzz flags; the system's
+# plain one when MOSAK_FUZZ_SYSTEM_LIBPNG=1 (to compare what each reaches).
+libpng=()
+if [ "${MOSAK_FUZZ_SYSTEM_LIBPNG:-0}" != 1 ]; then
+    cc=$(command -v clang-14 || command -v clang) || { echo "fuzz: clang not found"; exit 1; }
+    prefix=$("$here/instrumented_libpng.sh" "$cc") || { echo "fuzz: the instrumented libpng did not build"; exit 1; }
+    libpng=(-DMOSAK_FUZZ_LIBPNG="$prefix")
+fi
+if ! { cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx" "${libpng[@]}" &&
        cmake --build "$build" -j; } > "$log" 2>&1; then
     cat "$log"
     echo "fuzz: the build failed"
