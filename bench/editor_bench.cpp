@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/files/tile_set.h"
 #include "graphics/graphics.h"
 #include "platform/pc/emulated_pc.h"
 
@@ -68,8 +69,32 @@ void spill_and_grid_100_vs_memcpy(benchmark::State& state) {
     });
 }
 
+// The background laying out a set of n tiles of w x h ("Show Set"), against
+// the same background repeating the current tile, timed alternately.
+void show_set_vs_one_tile(benchmark::State& state) {
+    start_editor(int16_t(state.range(0)), int16_t(state.range(1)));
+    reset_tiles();
+    for (int t = 1; t < state.range(2); t++) {
+        add_tile();
+        box(220, 95, int16_t(219 + xgridsize), int16_t(94 + ygridsize), uint8_t(t * 7), 1);  // xor: another tile
+    }
+    double set_time = 0, one_time = 0;
+    for (auto _ : state) {
+        show_set = true;
+        set_time += seconds([] { update_pattern(); });
+        benchmark::ClobberMemory();
+        show_set = false;
+        one_time += seconds([] { update_pattern(); });
+        benchmark::ClobberMemory();
+    }
+    reset_tiles();
+    state.counters["ratio"] = one_time > 0 ? set_time / one_time : 0;
+    state.SetLabel("the background of one tile");
+}
+
 }  // namespace
 
+BENCHMARK(show_set_vs_one_tile)->Args({24, 20, 2})->Args({7, 3, 2})->Args({100, 100, 64})->Args({1, 1, 5});
 BENCHMARK(update_pattern_vs_memcpy)->Args({24, 20})->Args({7, 3});
 BENCHMARK(pencil_pass_vs_memcpy);
 BENCHMARK(spill_and_grid_100_vs_memcpy);
