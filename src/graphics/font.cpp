@@ -86,10 +86,6 @@ int8_t load_font(const char* name) {
                         read_bitmap(fin, w, h, bitmap);
     std::fclose(fin);
     if (!usable) return 0;
-    // The bits then come through readbit as from the file itself.
-    FILE* bits = bitmap.empty() ? nullptr : fmemopen(bitmap.data(), bitmap.size(), "rb");
-    if (!bitmap.empty() && !bits) return 0;
-
     xfontsize = w;
     yfontsize = h;
     unload_font();
@@ -105,15 +101,17 @@ int8_t load_font(const char* name) {
         if (failed) unload_font();
     }
     if (!failed) {
-        int16_t pixels = int16_t(w * h);
+        // One bit a pixel, most significant first, as readbit gives them; the
+        // bitmap holds exactly the bits of 256 glyphs.
+        const size_t pixels = size_t(w) * h;
+        size_t k = 0;
         for (int n = 0; n < 256; ++n) {
             uint8_t* glyph = font[n];
             glyph[0] = xfontsize;
             glyph[1] = yfontsize;
-            for (int16_t i = 0; i < pixels; ++i) glyph[2 + i] = uint8_t(readbit(bits));
+            for (size_t i = 0; i < pixels; ++i, ++k) glyph[2 + i] = uint8_t((bitmap[k / 8] >> (7 - k % 8)) & 1);
         }
     }
-    if (bits) std::fclose(bits);
     return failed ? 0 : 1;
 }
 

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -34,23 +34,40 @@ std::string settings_text() {
     return std::string("keep-screen-colours ") + (keep_screen_colours ? "on" : "off") + "\n";
 }
 
+namespace {
+
+// The words of a line, split at blanks; no stream, whose locale would cost
+// every start-up more than the rest of the file's reading.
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string::npos) break;
+        const size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
 // Any line it cannot take makes the whole file the defaults: a file half
 // understood is no choice the user made.
 void read_settings_text(const std::string& text) {
     bool keep = false;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string name, value, more;
-        if (!(words >> name)) continue;  // a blank line
-        if (name[0] == '#') continue;
-        if (!(words >> value) || (words >> more) || name != "keep-screen-colours" ||
-            (value != "on" && value != "off")) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::vector<std::string> words = words_of(text.substr(at, end - at));
+        at = end + 1;
+        if (words.empty() || words[0][0] == '#') continue;  // blank lines and comments
+        if (words.size() != 2 || words[0] != "keep-screen-colours" || (words[1] != "on" && words[1] != "off")) {
             keep_screen_colours = false;
             return;
         }
-        keep = value == "on";
+        keep = words[1] == "on";
     }
     keep_screen_colours = keep;
 }
