@@ -47,16 +47,22 @@
     const box = screen.getBoundingClientRect();
     const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / width, box.height * ratio / rows)));
     const w = width * scale, h = rows * scale;
+    // The page lays out in 64ths of a CSS pixel: a place that is a whole
+    // number of display pixels is a whole multiple of `step` CSS pixels.
+    let step = 1;
+    while (step < 64 && Math.abs(step * ratio - Math.round(step * ratio)) > 1e-6) step++;
     const x = box.left + window.scrollX, y = box.top + window.scrollY;
+    const place = (from, room, size) => Math.round((from + Math.max(0, room - size) / 2) / step) * step - from;
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
-    canvas.style.left = Math.round(x * ratio + Math.max(0, box.width * ratio - w) / 2) / ratio - x + 'px';
-    canvas.style.top = Math.round(y * ratio + Math.max(0, box.height * ratio - h) / 2) / ratio - y + 'px';
+    canvas.style.left = place(x, box.width, w / ratio) + 'px';
+    canvas.style.top = place(y, box.height, h / ratio) + 'px';
     queue({ kind: kinds.Redraw });
   }
 
   // --- events, handed to the program in order when it polls
-  const kinds = { Move: 1, ButtonDown: 2, ButtonUp: 3, KeyDown: 4, KeyUp: 5, Motion: 6, FocusLost: 7, Redraw: 8 };
+  const kinds = { Move: 1, ButtonDown: 2, ButtonUp: 3, KeyDown: 4, KeyUp: 5, Motion: 6, FocusLost: 7, Redraw: 8,
+                  Attention: 9 };
   const events = [];
   let wake = null;
   let waiting = false;
@@ -467,6 +473,26 @@
   }
   // The name's bytes in the code page, or null when it has a character the
   // code page lacks.
+  // UTF-8 where the bytes are UTF-8, the code page's characters elsewhere:
+  // a window title names the file in the program's own spelling.
+  function mixedText(ptr) {
+    const table = codePageOf();
+    let text = '';
+    for (let p = ptr; HEAPU8[p];) {
+      const b = HEAPU8[p];
+      const n = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 1;
+      let ok = b < 0x80 || n > 1;
+      for (let k = 1; ok && k < n; k++) ok = (HEAPU8[p + k] & 0xC0) === 0x80;
+      if (ok && n > 1) {
+        text += new TextDecoder().decode(HEAPU8.slice(p, p + n));
+        p += n;
+      } else {
+        text += String.fromCharCode(b < 128 ? b : table[b]);
+        p++;
+      }
+    }
+    return text;
+  }
   function codePageName(name) {
     const table = codePageOf();
     const bytes = [];
@@ -491,7 +517,7 @@
     Module._page_open_file(at);
     Module._free(at);
     canvas.focus();
-    if (wake) wake();
+    queue({ kind: kinds.Attention });
   }
 
   document.getElementById('open').addEventListener('click', () => document.getElementById('chooser').click());
@@ -585,6 +611,7 @@
       },
       tone,
       wait,
+      setTitle(title) { document.title = mixedText(title); },
       nextEvent() { return events.shift() || null; },
       toggleTallPixels() { tallPixels = !tallPixels; layout(); },
       toggleFullscreen() {

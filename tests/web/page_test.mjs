@@ -15,6 +15,8 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import zlib from 'node:zlib';
 
 const { chromium } = createRequire(path.join(process.env.MOSAK_WEB_DEPS, 'x.js'))('playwright-core');
 const webDir = process.env.MOSAK_WEB_DIR;
@@ -169,7 +171,15 @@ const actions = {
     const download = await started;
     assert.equal(download.suggestedFilename(), name);
     const bytes = fs.readFileSync(await download.path());
-    assert.deepEqual(bytes, fs.readFileSync(path.join(expectedDir, name + '.bytes')), `${name}: the bytes`);
+    const expected = path.join(expectedDir, name + '.bytes');
+    assert.deepEqual(bytes, fs.readFileSync(expected), `${name}: the bytes`);
+    if (name.endsWith('.png')) {
+      // Read back by the project's second decoder as the same indexed picture.
+      const decoder = path.join(path.dirname(new URL(import.meta.url).pathname), '..', 'formats',
+                                'png_by_another_decoder.py');
+      const read = spawnSync('python3', [decoder, '--same', expected, await download.path()], { encoding: 'utf8' });
+      assert.equal(read.status, 0, read.stdout + read.stderr);
+    }
   },
   async reload() { await reload(page); },
 };
@@ -382,4 +392,225 @@ test('two tabs keep each other\'s files and see them', async () => {
   const three = await open(context);
   assert.deepEqual(await listedNames(three), ['one.pic', 'two.pic']);
   await context.close();
+});
+
+// A 100 x 100 pattern, 470 clicks of the pencil on cells of their own (461
+// once ended a page whose memory could not grow), and the page goes on.
+test('a long pencil session on 100 x 100 fits', async () => {
+  const context = await profile();
+  const tab = await open(context);
+  const errors = [];
+  tab.on('pageerror', (e) => errors.push(e.message));
+  const chooser = tab.waitForEvent('filechooser');
+  await tab.click('#open');
+  await (await chooser).setFiles({ name: 'big.pic', mimeType: 'application/octet-stream',
+                                   buffer: Buffer.from([100, 100, ...new Array(10000).fill(0)]) });
+  await listed('big.pic', tab);
+  await tab.click('#file-list option[value="big.pic"]');
+  await untilIdle(tab);
+  const r = await tab.locator('#canvas').boundingBox();
+  const away = async () => {
+    await tab.mouse.move(r.x + 300.5 * r.width / 320, r.y + 195.5 * r.height / 200);
+    await untilIdle(tab);
+    return canvasFrame(tab);
+  };
+  // Every other screen pixel across the grid's rows: a cell each.
+  const click = async (k) => {
+    const x = 6 + 2 * (k % 90), y = 16 + 2 * Math.floor(k / 90);
+    await tab.mouse.move(r.x + (x + 0.5) * r.width / 320, r.y + (y + 0.5) * r.height / 200);
+    await tab.mouse.down();
+    await tab.mouse.up();
+  };
+  const clicks = 470;
+  for (let k = 0; k < clicks - 1; k++) await click(k);
+  const before = await away();
+  await click(clicks - 1);
+  const after = await away();
+  assert.notDeepEqual(after, before, 'the last click drew');
+  await press(tab, 'Control+KeyZ');
+  assert.deepEqual(await away(), before, 'and is undone');
+  assert.deepEqual(errors, []);
+  assert.match(await tab.title(), /^mosak \u2014 big\.pic \*/);
+  await context.close();
+});
+
+test('a file dragged onto the page is copied in; a listed one opens, and is deleted after a question', async () => {
+  const context = await profile();
+  const tab = await open(context);
+  const blank = await cells(tab);
+  const picture = [24, 20, ...new Array(480).fill(0)];
+  picture[2 + 0] = picture[2 + 2] = picture[2 + 24 + 1] = 15;
+  const dropped = await tab.evaluateHandle((bytes) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], 'dragged.pic'));
+    return data;
+  }, picture);
+  await tab.dispatchEvent('#screen', 'drop', { dataTransfer: dropped });
+  await listed('dragged.pic', tab);
+  await tab.click('#file-list option[value="dragged.pic"]');
+  await untilIdle(tab);
+  const opened = (await cells(tab)).split('\n');
+  assert.equal(opened[0], '#.#' + '.'.repeat(21), 'the picture is the pattern');
+  assert.equal(opened[1], '.#.' + '.'.repeat(21));
+  assert.match(await tab.title(), /^mosak \u2014 dragged\.pic( |$)/);
+
+  let question = '';
+  tab.once('dialog', (d) => { question = d.message(); d.dismiss(); });
+  await tab.click('#delete');
+  assert.match(question, /Delete "dragged\.pic"/);
+  assert.deepEqual(await listedNames(tab), ['dragged.pic'], 'kept when the answer is no');
+  tab.once('dialog', (d) => d.accept());
+  await tab.click('#delete');
+  await untilIdle(tab);
+  assert.deepEqual(await listedNames(tab), []);
+  await reload(tab);
+  assert.deepEqual(await listedNames(tab), [], 'gone from the browser too');
+  assert.equal(await cells(tab), blank);
+  await context.close();
+});
+
+// Names out of ASCII are the code page's inside the program: a file from
+// the computer keeps its name through an open and a save.
+test('a name outside ASCII finds its file, and a name leaving the folder is refused', async () => {
+  const context = await profile();
+  const tab = await open(context);
+  const chooser = tab.waitForEvent('filechooser');
+  await tab.click('#open');
+  await (await chooser).setFiles({ name: 'caf\u00e9.pic', mimeType: 'application/octet-stream',
+                                   buffer: Buffer.from([24, 20, 15, ...new Array(479).fill(0)]) });
+  await listed('caf\u00e9.pic', tab);
+  await tab.click('#file-list option[value="caf\u00e9.pic"]');
+  await untilIdle(tab);
+  assert.match(await tab.title(), /^mosak \u2014 caf\u00e9\.pic( |$)/);
+  await clickOn(tab, ...cell(1, 1));
+  await pick(tab, 'Save');
+  await untilIdle(tab);
+  assert.deepEqual(await listedNames(tab), ['caf\u00e9.pic']);
+  const saved = await tab.evaluate(() => Array.from(FS.readFile('/mosak/caf\u00e9.pic')));
+  assert.deepEqual(saved, [2, 2, 15, 0, 0, 15], 'saved over the same file, as its drawn corner');
+  await context.close();
+});
+
+// What the page keeps for itself and what it leaves to the browser, seen by
+// a listener after the page's own: a key left to the browser is not
+// prevented.
+test('keys mosak has no use for go to the browser, and its own stay', async () => {
+  const context = await profile();
+  const tab = await open(context);
+  await tab.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (e) => {
+      if (!['Control', 'Alt', 'Shift'].includes(e.key)) keysSeen.push(e.code + (e.defaultPrevented ? ' kept' : ' passed'));
+    });
+  });
+  const seen = async (keys) => {
+    await tab.evaluate(() => { keysSeen = []; });
+    for (const k of keys) await press(tab, k);
+    return tab.evaluate(() => keysSeen);
+  };
+  const blank = await cells(tab);
+  await clickOn(tab, ...cell(4, 4));
+  assert.deepEqual(await seen(['Control+KeyL', 'Control+KeyF', 'Alt+KeyD', 'F6', 'Control+Digit0']),
+                   ['KeyL passed', 'KeyF passed', 'KeyD passed', 'F6 passed', 'Digit0 passed']);
+  assert.deepEqual(await seen(['Control+KeyZ', 'Tab', 'KeyL', 'Alt+KeyA', 'Alt+KeyA']),
+                   ['KeyZ kept', 'Tab kept', 'KeyL kept', 'KeyA kept', 'KeyA kept']);
+  assert.equal(await cells(tab), blank, 'Ctrl+Z undid the click');
+  await pick(tab, 'Save as...');
+  assert.deepEqual(await seen(['Control+KeyL', 'Alt+KeyD', 'F6']), ['KeyL kept', 'KeyD kept', 'F6 kept'],
+                   'a dialog takes every key');
+  await press(tab, 'Escape');
+  assert.deepEqual(await seen(['Control+KeyL']), ['KeyL passed']);
+  await context.close();
+});
+
+// Positions faster than the page's frames reach it as one pointer event with
+// the others coalesced into it: every one of them counts.
+test('a fast stroke keeps every position', async () => {
+  const context = await profile();
+  const tab = await open(context);
+  const cdp = await context.newCDPSession(tab);
+  const [x0, y] = await at(...cell(0, 10), tab);
+  const [x1] = await at(...cell(23, 10), tab);
+  const mouse = (type, x, extra = {}) => cdp.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', ...extra });
+  await mouse('mouseMoved', x0);
+  await mouse('mousePressed', x0, { buttons: 1, clickCount: 1 });
+  await Promise.all(Array.from({ length: 96 }, (_, k) => mouse('mouseMoved', x0 + (x1 - x0) * (k + 1) / 96, { buttons: 1 })));
+  await mouse('mouseReleased', x1, { buttons: 0, clickCount: 1 });
+  await untilIdle(tab);
+  assert.equal((await cells(tab)).split('\n')[10], '#'.repeat(24));
+  await context.close();
+});
+
+// The screenshot of the canvas, in the display's pixels, is the canvas's
+// frame with every pixel a block of one whole size.
+function decodePng(bytes) {
+  const width = bytes.readUInt32BE(16), height = bytes.readUInt32BE(20), type = bytes[25];
+  assert.equal(bytes[24], 8);
+  const channels = { 2: 3, 6: 4 }[type];
+  const chunks = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    if (bytes.toString('latin1', at + 4, at + 8) === 'IDAT') chunks.push(bytes.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const stride = width * channels, out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; i++) {
+      const v = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? out[y * stride + i - channels] : 0;
+      const b = y ? out[(y - 1) * stride + i] : 0;
+      const c = y && i >= channels ? out[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predict = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * stride + i] = (v + predict) & 0xFF;
+    }
+  }
+  return { width, height, channels, pixels: out };
+}
+
+for (const ratio of [1.25, 1.5]) {
+  test(`at a display scaling of ${ratio * 100} % every pixel is a block of one size`, async () => {
+    const context = await profile({ deviceScaleFactor: ratio });
+    const tab = await open(context);
+    await clickOn(tab, ...cell(2, 2));
+    await tab.mouse.move(...await at(300, 195, tab));
+    await untilIdle(tab);
+    const frame = await canvasFrame(tab);
+    const box = await tab.locator('#canvas').boundingBox();
+    const shot = decodePng(await tab.screenshot({ clip: box, scale: 'device' }));
+    const scale = shot.width / 320;
+    assert.ok(Number.isInteger(scale) && scale >= 2, `${shot.width} device pixels across`);
+    assert.equal(shot.height, 200 * scale);
+    assert.ok(Math.abs(box.width * ratio - 320 * scale) < 0.01, 'the whole scale in device pixels');
+    for (let y = 0; y < shot.height; y++)
+      for (let x = 0; x < shot.width; x++) {
+        const s = (y * shot.width + x) * shot.channels, f = (Math.floor(y / scale) * 320 + Math.floor(x / scale)) * 4;
+        for (let k = 0; k < 3; k++)
+          if (shot.pixels[s + k] !== frame[f + k])
+            assert.fail(`device pixel (${x}, ${y}) is not screen pixel (${Math.floor(x / scale)}, ${Math.floor(y / scale)})`);
+      }
+    await context.close();
+  });
+}
+
+test('a narrow window puts the folder below the whole screen', async () => {
+  const context = await profile({ viewport: { width: 480, height: 900 } });
+  const tab = await open(context);
+  const screenBox = await tab.locator('#canvas').boundingBox();
+  const folderBox = await tab.locator('#folder').boundingBox();
+  assert.ok(screenBox.x >= 0 && screenBox.x + screenBox.width <= 480, 'the screen is not cut off');
+  assert.ok(folderBox.y >= screenBox.y + screenBox.height, 'the folder is below it');
+  assert.match(await tab.locator('#origin').textContent(), /^http:\/\/127\.0\.0\.1:\d+$/);
+  await context.close();
+});
+
+test('a page opened as a file says how to serve it', async () => {
+  const tab = await browser.newPage();
+  await tab.goto('file://' + path.join(webDir, 'index.html'));
+  const message = tab.locator('#message');
+  await message.waitFor({ state: 'visible', timeout: 5000 });
+  assert.match(await message.textContent(), /make serve-web/);
+  await tab.close();
 });

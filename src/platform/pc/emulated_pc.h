@@ -148,6 +148,9 @@ public:
     // rows (odd halves carried over to the next motion).
     void host_mouse_motion(int16_t dx, int16_t dy);
     void host_mouse_buttons(uint8_t buttons);
+    // Something for the program from outside its devices (a file the web
+    // page asks it to open): its next polls do not wait, so it gets there.
+    void host_attention() { quiet_polls_ = 0; }
     // The host has put its pointer at the driver's position: motion counts
     // from there.
     void host_mouse_placed();

@@ -30,7 +30,8 @@ public:
             // A program waiting without reading the mouse (for a key, say)
             // makes none of the reads: then the moment alone holds the
             // queue, or a key behind a click would never come.
-            const uint64_t reads = pc.program_waiting() ? ~uint64_t(0) : pc.mouse_status_reads();
+            const bool waiting = pc.program_waiting();
+            const uint64_t reads = waiting ? ~uint64_t(0) : pc.mouse_status_reads();
             if (reads < hold_reads_ || host.now_us() < hold_until_us_) break;
             const Event ev = pending.front();  // `handle` may put events back in front
             const Kind kind = kind_of(ev);
@@ -40,6 +41,10 @@ public:
             handle(ev);
             applied = true;
             if (kind == Kind::move) settle_reads_ = pc.mouse_status_reads() + move_settle_reads;
+            // A program gone quiet under a held button (while a button change
+            // held the queue) reads again once the pointer moves: one move,
+            // not the whole burst behind it.
+            if (stroke && waiting) break;
             if (kind == Kind::button) {
                 hold_reads_ = pc.mouse_status_reads() + button_change_reads;
                 hold_until_us_ = host.now_us() + button_change_us;

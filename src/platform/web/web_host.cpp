@@ -14,7 +14,8 @@
 // (never, for -1).
 EM_JS(void, page_present, (const uint32_t* rgba), { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000)); });
 EM_JS(void, page_tone, (int hz), { Module.page.tone(hz); });
-EM_JS(void, page_title, (const char* title), { document.title = UTF8ToString(title); });
+// The title is UTF-8 but for the file's name, which is in the code page.
+EM_JS(void, page_title, (const char* title), { Module.page.setTitle(title); });
 EM_ASYNC_JS(void, page_wait, (int ms), { await Module.page.wait(ms); });
 
 namespace platform {

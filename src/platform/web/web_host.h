@@ -28,7 +28,7 @@ public:
 
     // An event of the page, as its script hands it on.
     struct Event {
-        enum Kind { Move = 1, ButtonDown, ButtonUp, KeyDown, KeyUp, Motion, FocusLost, Redraw } kind;
+        enum Kind { Move = 1, ButtonDown, ButtonUp, KeyDown, KeyUp, Motion, FocusLost, Redraw, Attention } kind;
         int a = 0, b = 0, c = 0, d = 0;  // positions and sizes, or modifiers and repeat
         std::string code, key;           // a key's KeyboardEvent.code and .key
     };

@@ -80,6 +80,7 @@ void WebHost::handle(EmulatedPC& pc, const Event& ev) {
         case Event::KeyDown: handle_key(pc, ev, true); break;
         case Event::KeyUp: handle_key(pc, ev, false); break;
         case Event::Redraw: drawn_ = false; break;
+        case Event::Attention: pc.host_attention(); break;
     }
 }
 
