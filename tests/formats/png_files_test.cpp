@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include "formats/formats.h"
 #include "support/png_maker.h"
 
@@ -255,6 +257,43 @@ TEST(PngFiles, FilesThatGoOnPastTheirLastRowReadWithTheirPixels) {
         EXPECT_EQ(r.pic.width, 13);
         EXPECT_EQ(r.pic.height, 9);
         EXPECT_EQ(r.pic.indices, want);
+    }
+}
+
+// The files those tests read quickly hold what they say: compressed data
+// that inflates to the pixels and then every one of the zeros, so only the
+// reader's stop at the last row makes them quick.
+TEST(PngFiles, TheZerosAfterThePixelsAreThereToInflate) {
+    for (uint64_t zeros : {uint64_t(0), uint64_t(1000), uint64_t(3) << 20, (uint64_t(3) << 20) + 5}) {
+        SCOPED_TRACE(zeros);
+        const std::vector<uint8_t> png = png_maker::indexed_with_extra_data(13, 9, zeros, 1000);
+        std::vector<uint8_t> data;
+        for (size_t at = 8; at + 12 <= png.size();) {
+            const size_t length = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+            if (std::string(png.begin() + long(at + 4), png.begin() + long(at + 8)) == "IDAT")
+                data.insert(data.end(), png.begin() + long(at + 8), png.begin() + long(at + 8 + length));
+            at += 12 + length;
+        }
+        z_stream z{};
+        ASSERT_EQ(inflateInit(&z), Z_OK);
+        z.next_in = data.data();
+        z.avail_in = uInt(data.size());
+        std::vector<uint8_t> out(1 << 16);
+        uint64_t total = 0, nonzero_after_pixels = 0;
+        int status = Z_OK;
+        while (status == Z_OK) {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            status = inflate(&z, Z_NO_FLUSH);
+            const size_t got = out.size() - z.avail_out;
+            for (size_t n = 0; n < got; n++)
+                if (total + n >= 9 * 14 && out[n] != 0) nonzero_after_pixels++;
+            total += got;
+        }
+        inflateEnd(&z);
+        EXPECT_EQ(status, Z_STREAM_END) << "a whole stream, its check included";
+        EXPECT_EQ(total, 9 * 14 + zeros);
+        EXPECT_EQ(nonzero_after_pixels, 0u);
     }
 }
 

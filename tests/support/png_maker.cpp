@@ -132,29 +132,42 @@ std::vector<uint8_t> indexed_with_extra_data(int w, int h, uint64_t extra_zeros,
         rows.push_back(0);  // no filter
         for (int x = 0; x < w; x++) rows.push_back(uint8_t(x + 16 * y));
     }
+    // After a full flush deflate starts afresh, so every further MiB of
+    // zeros compresses to the same bytes: those are made once and repeated,
+    // and the stream is closed by hand (an empty final block, then the
+    // Adler-32 of all it holds), so that a GiB of zeros costs no GiB of work.
     z_stream z{};
     deflateInit(&z, 9);
     std::vector<uint8_t> data, out(1 << 16);
     const std::vector<uint8_t> zeros(1 << 20, 0);
-    auto squeeze = [&](const uint8_t* in, size_t n, int flush) {
+    auto squeeze = [&](const uint8_t* in, size_t n) {
+        const size_t before = data.size();
         z.next_in = const_cast<Bytef*>(in);
         z.avail_in = uInt(n);
-        int done;
         do {
             z.next_out = out.data();
             z.avail_out = uInt(out.size());
-            done = deflate(&z, flush);
+            deflate(&z, Z_FULL_FLUSH);
             data.insert(data.end(), out.data(), out.data() + (out.size() - z.avail_out));
-        } while (flush == Z_FINISH ? done != Z_STREAM_END : z.avail_in > 0 || z.avail_out == 0);
+        } while (z.avail_out == 0);
+        return std::vector<uint8_t>(data.begin() + long(before), data.end());
     };
-    squeeze(rows.data(), rows.size(), Z_NO_FLUSH);
+    squeeze(rows.data(), rows.size());
+    std::vector<uint8_t> piece;
     for (uint64_t left = extra_zeros; left > 0;) {
         const size_t n = left < zeros.size() ? size_t(left) : zeros.size();
-        squeeze(zeros.data(), n, Z_NO_FLUSH);
+        if (n == zeros.size() && !piece.empty()) data.insert(data.end(), piece.begin(), piece.end());
+        else if (n == zeros.size()) piece = squeeze(zeros.data(), n);
+        else squeeze(zeros.data(), n);
         left -= n;
     }
-    squeeze(nullptr, 0, Z_FINISH);
     deflateEnd(&z);
+    data.push_back(0x03);  // a final block of fixed codes holding nothing
+    data.push_back(0x00);
+    const uLong zeros_adler = uLong(extra_zeros % 65521) << 16 | 1;  // b counts the bytes, a stays 1
+    const uLong adler = adler32_combine64(adler32(1, rows.data(), uInt(rows.size())), zeros_adler,
+                                          z_off64_t(extra_zeros));
+    for (int i = 0; i < 4; i++) data.push_back(uint8_t(adler >> (24 - 8 * i)));
     for (size_t at = 0; at < data.size(); at += idat_size)
         add_chunk(png, "IDAT", {data.begin() + long(at), data.begin() + long(std::min(data.size(), at + idat_size))});
     add_chunk(png, "IEND", {});
