@@ -38,10 +38,7 @@ void fill_screen() {
 // stays in its cells, the dialogs take their keys and put back the screen.
 void write_with_font(int16_t x, int16_t y) {
     fuzz::KeysHost host;
-    host.restart();
-    vmem = platform::pc().vram;
-    initscrn(0x13);
-    initmouse();
+    fuzz::start_bare_screen(host);
     fill_screen();
     const long blocks = platform::blocks_live();
     std::vector<uint8_t> before = fuzz::screen();

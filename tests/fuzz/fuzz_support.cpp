@@ -8,6 +8,7 @@
 
 #include "device/device.h"
 #include "editor/editor.h"
+#include "editor/history/history.h"
 #include "graphics/graphics.h"
 
 namespace fuzz {
@@ -40,7 +41,9 @@ void check_equal(long got, long want, const char* what) {
 
 const std::string& input_path() {
     static const std::string path = [] {
-        const char* dir = std::getenv("TMPDIR");
+        // In memory where the system has a folder for it: rewriting a file
+        // on disk for every input costs more than most inputs.
+        const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
         // Short: the picture and palette targets type it into the dialog.
         std::string p = std::string(dir && *dir ? dir : "/tmp") + "/mf" + std::to_string(long(getpid()));
         std::atexit(remove_input_file);
@@ -77,10 +80,15 @@ void KeysHost::pump(platform::EmulatedPC& pc, bool) {
 
 void KeysHost::restart() {
     platform::pc().power_on();
+    forget_keys();
+}
+
+void KeysHost::forget_keys() {
     ran_dry_ = false;
     typed_.clear();
     empty_polls_ = 0;
     tone_ = 0;
+    on_poll = nullptr;
 }
 
 void KeysHost::keys(const std::string& text) {
@@ -102,7 +110,161 @@ void load_build_font() {
     check(load_font(MOSAK_FONT_FILE) == 1, "cannot load " MOSAK_FONT_FILE);
 }
 
-void start_editor(KeysHost& host) {
+namespace {
+
+// The editor's globals, as one value.
+struct EditorGlobals {
+    int16_t gridx, gridy, gridcolour, grid_showing, xgridsize, ygridsize, scale;
+    int16_t nummenus, minmenux, minmenuy, maxmenux, maxmenuy;
+    uint8_t menu[sizeof ::menu];
+    uint8_t colour, textcolour;
+    int8_t done;
+    char picname[sizeof ::picname];
+    int8_t highlight_direction;
+    drawmodetype drawmode;
+    int16_t airbrush_rate, airbrush_range;
+    palettetype palette;
+    bool wrap_drawing;
+    int16_t shade_first, shade_last;
+    brushtype brush;
+
+    void take() {
+        gridx = ::gridx, gridy = ::gridy, gridcolour = ::gridcolour, grid_showing = ::grid_showing;
+        xgridsize = ::xgridsize, ygridsize = ::ygridsize, scale = ::scale;
+        nummenus = ::nummenus, minmenux = ::minmenux, minmenuy = ::minmenuy;
+        maxmenux = ::maxmenux, maxmenuy = ::maxmenuy;
+        std::memcpy(menu, ::menu, sizeof menu);
+        colour = ::colour, textcolour = ::textcolour, done = ::done;
+        std::memcpy(picname, ::picname, sizeof picname);
+        highlight_direction = ::highlight_direction, drawmode = ::drawmode;
+        airbrush_rate = ::airbrush_rate, airbrush_range = ::airbrush_range;
+        palette = ::palette;
+        wrap_drawing = ::wrap_drawing, shade_first = ::shade_first, shade_last = ::shade_last;
+        brush = ::brush;
+    }
+    void give() const {
+        ::gridx = gridx, ::gridy = gridy, ::gridcolour = gridcolour, ::grid_showing = grid_showing;
+        ::xgridsize = xgridsize, ::ygridsize = ygridsize, ::scale = scale;
+        ::nummenus = nummenus, ::minmenux = minmenux, ::minmenuy = minmenuy;
+        ::maxmenux = maxmenux, ::maxmenuy = maxmenuy;
+        std::memcpy(::menu, menu, sizeof menu);
+        ::colour = colour, ::textcolour = textcolour, ::done = done;
+        std::memcpy(::picname, picname, sizeof picname);
+        ::highlight_direction = highlight_direction, ::drawmode = drawmode;
+        ::airbrush_rate = airbrush_rate, ::airbrush_range = airbrush_range;
+        ::palette = palette;
+        ::wrap_drawing = wrap_drawing, ::shade_first = shade_first, ::shade_last = shade_last;
+        ::brush = brush;
+    }
+};
+
+template <typename T>
+void append(std::vector<uint8_t>& out, const T& value) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+// Everything a target or the editor can see of the machine, the editor and
+// its history, as bytes: two states are the same exactly when these are.
+std::vector<uint8_t> observable_state(KeysHost& host) {
+    const platform::EmulatedPC& pc = platform::pc();
+    std::vector<uint8_t> out(pc.vram, pc.vram + platform::video_memory_size);
+    append(out, pc.dac);
+    append(out, pc.mode());
+    out.insert(out.end(), pc.mode_history().begin(), pc.mode_history().end());
+    append(out, pc.text_cursor_column());
+    append(out, pc.text_cursor_row());
+    append(out, pc.dac_write_index());
+    append(out, pc.interrupts_enabled());
+    append(out, pc.timer_divisor());
+    append(out, pc.pit_control());
+    append(out, pc.ticks_at(host.now_us()));
+    append(out, pc.keys_buffered());
+    append(out, pc.shift_flags());
+    append(out, pc.typematic_rate());
+    append(out, pc.typematic_delay());
+    append(out, pc.mouse_hide_counter());
+    append(out, pc.mouse_enabled());
+    append(out, pc.mouse_x());
+    append(out, pc.mouse_y());
+    append(out, pc.mouse_buttons());
+    append(out, pc.mouse_x_min());
+    append(out, pc.mouse_x_max());
+    append(out, pc.mouse_y_min());
+    append(out, pc.mouse_y_max());
+    append(out, pc.speaker_playing());
+    append(out, pc.speaker_frequency());
+    append(out, pc.quit_requested());
+    EditorGlobals globals;
+    std::memset(&globals, 0, sizeof globals);  // padding too
+    globals.take();
+    append(out, globals);
+    append(out, vmem == pc.vram);
+    append(out, steps_to_undo());
+    append(out, steps_to_redo());
+    append(out, step_is_open());
+    append(out, pattern_unsaved());
+    return out;
+}
+
+// A started state, made once and given back for every input. A host is
+// attached anew each time, so the copy of the PC is kept without one.
+struct Start {
+    bool made = false;
+    long resets = 0;
+    platform::EmulatedPC pc;
+    EditorGlobals globals;
+
+    void reset_or_make(KeysHost& host, void (*start)(KeysHost&)) {
+        if (!made) {
+            start(host);
+            take();
+            return;
+        }
+        give(host);
+        // Often at first, then once in 4096 inputs: a reset that drifts from a
+        // fresh start shows soon, and costs next to nothing.
+        if (++resets > 16 && resets % 4096 != 0) return;
+        const std::vector<uint8_t> reset = observable_state(host);
+        start(host);
+        const long at = first_difference(observable_state(host), reset);
+        if (at < 0) return;
+        std::fprintf(stderr, "fuzz check failed: the state after a reset differs from a fresh start at byte %ld%s\n",
+                     at, at < platform::video_memory_size ? " (the screen)" : "");
+        std::abort();
+    }
+    void take() {
+        platform::EmulatedPC& now = platform::pc();
+        platform::Host* host = now.host();
+        now.attach(nullptr);
+        pc = now;
+        now.attach(host);
+        globals.take();
+        made = true;
+    }
+    void give(KeysHost& host) const {
+        platform::EmulatedPC& now = platform::pc();
+        now = pc;
+        now.attach(&host);
+        host.forget_keys();
+        globals.give();
+        vmem = now.vram;
+        forget_history();
+    }
+};
+Start editor_start, bare_start;
+
+void fresh_bare_screen(KeysHost& host) {
+    load_build_font();
+    host.restart();
+    reset_editor_state();
+    vmem = platform::pc().vram;
+    initscrn(0x13);
+    initmouse();
+    forget_history();
+}
+
+void fresh_editor(KeysHost& host) {
     load_build_font();
     host.restart();
     reset_editor_state();
@@ -127,7 +289,14 @@ void start_editor(KeysHost& host) {
         for (int x = pattern_x; x < 320; ++x) vmem[x + 320 * y] = uint8_t(1 + (x * 7 + y * 13) % 250);
     update_grid();
     showmouse(1);
+    forget_history();
 }
+
+}  // namespace
+
+void start_editor(KeysHost& host) { editor_start.reset_or_make(host, fresh_editor); }
+
+void start_bare_screen(KeysHost& host) { bare_start.reset_or_make(host, fresh_bare_screen); }
 
 uint8_t pattern_pixel(int x, int y) { return vmem[(pattern_y + y) * 320 + pattern_x + x]; }
 

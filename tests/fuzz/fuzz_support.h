@@ -36,6 +36,8 @@ public:
     void silence() override { tone_ = 0; }
     // Powers the PC on: empty keyboard, mouse reset, text mode.
     void restart();
+    // Nothing typed, nothing waited for: as a new host.
+    void forget_keys();
     void keys(const std::string& text);  // one DOS code per byte
     void key(uint8_t code);
     void extended(uint8_t scan);
@@ -61,11 +63,18 @@ private:
 // Loads the 6 x 6 font of the build once for the whole run.
 void load_build_font();
 
-// A fresh editor on a mode-13h screen as start-up leaves it: the menu bar of
-// the real menu file, the grid, the palette strip, the pointer shown. The
-// pattern and the background beside it are then painted non-zero
-// so that whatever an operation leaves as 0 shows.
+// An editor on a mode-13h screen as start-up leaves it: the menu bar of the
+// real menu file, the grid, the palette strip, the pointer shown. The
+// pattern and the background beside it are then painted non-zero so that
+// whatever an operation leaves as 0 shows. One editor is started per process
+// and put back to that state for every input (the emulated PC, the editor's
+// globals, the history), far faster than a start; now and then a fresh start
+// is made after the reset, and the run stops unless the two are the same.
 void start_editor(KeysHost& host);
+// The same for a PC just powered on and put in mode 13h, the pointer reset
+// (hidden) and the editor's globals at their start values, without the
+// editor's screen.
+void start_bare_screen(KeysHost& host);
 uint8_t pattern_pixel(int x, int y);
 // Every cell of the grid view shows its pattern pixel.
 bool grid_matches_pattern();

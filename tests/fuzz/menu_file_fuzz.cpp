@@ -54,12 +54,7 @@ void fill_screen() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_input(data, size);
     fuzz::KeysHost host;
-    fuzz::load_build_font();
-    host.restart();
-    reset_editor_state();
-    vmem = platform::pc().vram;
-    initscrn(0x13);
-    initmouse();
+    fuzz::start_bare_screen(host);
     const long blocks = platform::blocks_live();
 
     int16_t lengths[4] = {-7, -7, -7, -7};

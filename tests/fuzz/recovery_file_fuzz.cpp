@@ -48,13 +48,13 @@ const std::string& state_folder() {
 void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
     const bool whole = pixels != 0;
     fs::remove_all(state_folder());
+    fs::create_directories(state_folder());
     keep_unsaved_work_in(state_folder());
     const std::string kept = state_folder() + "/unsaved-20260101-000000-" + std::to_string(::getpid()) + ".pat";
     std::ofstream(kept, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
     fuzz::KeysHost host;
     fuzz::start_editor(host);
-    forget_history();
     host.key(13);  // "Yes"
     offer_recovered_pattern();
     fuzz::check(!host.ran_dry(), "the question takes its key");

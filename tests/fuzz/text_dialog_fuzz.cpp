@@ -191,10 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool field_on_screen = at.textx1 >= 0 && at.textx1 + at.displaywidth * xfontsize <= 320;
 
     fuzz::KeysHost host;
-    host.restart();
-    vmem = platform::pc().vram;
-    initscrn(0x13);
-    initmouse();  // hidden, as the callers leave it
+    fuzz::start_bare_screen(host);  // the pointer hidden, as the callers leave it
     fill_screen();
     const std::vector<uint8_t> before = fuzz::screen();
     const long blocks = platform::blocks_live();
