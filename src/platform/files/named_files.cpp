@@ -26,8 +26,9 @@ namespace {
 
 constexpr std::size_t largest_taken = std::size_t(16) << 20;
 
-int fence_fd = -1;      // the folder fenced in, or -1
-std::string fence_path;  // the same, every link in it resolved
+bool fenced = false;
+int fence_fd = -1;       // the folder fenced in (-1: it could not be opened)
+std::string fence_path;  // the same, every link in it resolved (empty: unknown)
 
 // Read as written, the name never climbs above the folder it starts in.
 bool stays_below(const std::string& name) {
@@ -54,6 +55,7 @@ std::string folder_part(const std::string& name) {
 
 bool in_fence(const char* real) {
     const std::string path = real;
+    if (fence_path.empty()) return false;
     return path == fence_path ||
            (path.compare(0, fence_path.size(), fence_path) == 0 &&
             (fence_path == "/" || path[fence_path.size()] == '/'));
@@ -96,7 +98,8 @@ bool real_path_below(const std::string& name) {
 }
 
 bool below_fence(const char* name) {
-    if (!stays_below(name)) return false;
+    // A fence that could not be put up holds everything out.
+    if (fence_fd < 0 || !stays_below(name)) return false;
     const int kernel = resolves_below(name);
     return kernel < 0 ? real_path_below(name) : kernel == 1;
 }
@@ -132,11 +135,13 @@ void tell_contents(NamedFileEvent::Kind kind, const char* name, int fd) {
 void fence_named_files_in_current_folder() {
     char real[PATH_MAX];
     fence_path = ::realpath(".", real) ? real : "";
-    if (fence_fd < 0) fence_fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fence_fd >= 0) ::close(fence_fd);
+    fence_fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fenced = true;
 }
 
 bool named_file_allowed(const char* name) {
-    if (fence_fd < 0 || !name || !*name) return true;
+    if (!fenced || !name || !*name) return true;
     if (below_fence(name)) return true;
     tell({NamedFileEvent::refused, name});
     return false;
