@@ -83,6 +83,36 @@ TEST_F(Convert, PictureFileThroughPngComesBackByteForByteWithItsPalette) {
               (std::vector<uint8_t>{0, 0, 0, 0, 0, 42}));
 }
 
+// A file's own 8-bit colours go through unchanged: an indexed PNG of 3
+// entries with a transparency comes out with the same palette and tRNS, and
+// a GIMP palette's 204, 0, 0 stays 204, 0, 0 in the PNG and the JASC-PAL made
+// from it.
+TEST_F(Convert, EightBitColoursOfFilesGoThroughUnchanged) {
+    png_maker::image i;
+    i.width = 3, i.height = 2, i.colour_type = 3;
+    i.samples = {0, 1, 2, 2, 1, 0};
+    i.palette = {204, 0, 0, 1, 2, 3, 250, 249, 6};
+    i.transparent = {0, 77};
+    folder.write("in.png", png_maker::make(i));
+    ASSERT_EQ(run("in.png out.png").status, 0);
+    const formats::read_result again = formats::read_png(bytes("out.png"), formats::palette6{});
+    ASSERT_EQ(again.error, formats::fault::none);
+    EXPECT_EQ(again.pic.colours, 3);
+    EXPECT_EQ(std::vector<uint8_t>(again.pic.colours8.begin(), again.pic.colours8.begin() + 9), i.palette);
+    EXPECT_EQ(again.pic.alpha, i.transparent);
+
+    folder.write("brick.gpl", "GIMP Palette\n204 0 0\tbrick\n1 2 3\n");
+    folder.write("T.PIC", picture(2, 1));
+    ASSERT_EQ(run("--palette brick.gpl T.PIC t.png").status, 0);
+    const formats::read_result t = formats::read_png(bytes("t.png"), formats::palette6{});
+    ASSERT_EQ(t.error, formats::fault::none);
+    EXPECT_EQ(std::vector<uint8_t>(t.pic.colours8.begin(), t.pic.colours8.begin() + 6),
+              (std::vector<uint8_t>{204, 0, 0, 1, 2, 3}));
+    ASSERT_EQ(run("brick.gpl brick.jasc").status, 0);
+    const std::vector<uint8_t> jasc = bytes("brick.jasc");
+    EXPECT_NE(std::string(jasc.begin(), jasc.end()).find("\r\n204 0 0\r\n1 2 3\r\n"), std::string::npos);
+}
+
 TEST_F(Convert, TileMakesASheetAndFromToOverrideTheEndings) {
     folder.write("T.PIC", picture(3, 2));
     EXPECT_EQ(run("--tile 4x3 --to=png T.PIC sheet.dat").status, 0);

@@ -232,9 +232,11 @@ TEST_F(Document, AWholeSavedTileOpensAsTheSameTile) {
     pick("Resize Grid").answer("16").answer("16");
     pick("Save Whole...").answer("tile.pat");
     auto steps = std::make_shared<size_t>();
-    pick("New").check([steps] { *steps = steps_to_undo(); });
+    pick("New").grid_colour_9().check([steps] { *steps = steps_to_undo(); });
     pick("Open...").answer("tile.pat").check([steps] {
         EXPECT_TRUE(opened_as(16, 16, [](int x, int y) { return uint8_t(x == 5 && y == 5 ? 15 : 0); }));
+        EXPECT_EQ(gridcolour, 9) << "the grid colour is kept";
+        EXPECT_EQ(PatternRun::pixel(gridx, gridy), 9);
         EXPECT_EQ(steps_to_undo(), *steps + 1) << "one step";
     });
     press_key(ctrl_z).check([] {
