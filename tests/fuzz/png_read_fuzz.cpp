@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int written = pic.colours == 0 ? 256 : std::max(pic.colours, used);
     fuzz::check(back.indexed, "written indexed");
     fuzz::check_equal(back.pic.colours, written, "the colours written");
+    fuzz::check(back.pic.alpha == std::vector<uint8_t>(pic.alpha.begin(),
+                                                       pic.alpha.begin() + std::min<long>(long(pic.alpha.size()), written)),
+                "the transparency comes back");
     fuzz::check(back.pic.indices == pic.indices, "the indices come back");
     fuzz::check(back.pic.palette == pic.palette, "the colours come back");
     fuzz::check(std::equal(pic.colours8.begin(), pic.colours8.begin() + 3 * pic.colours, back.pic.colours8.begin()),

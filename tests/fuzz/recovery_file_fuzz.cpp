@@ -50,6 +50,7 @@ void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
     fs::remove_all(state_folder());
     fs::create_directories(state_folder());
     keep_unsaved_work_in(state_folder());
+    fs::create_directories(state_folder());
     const std::string kept = state_folder() + "/unsaved-20260101-000000-" + std::to_string(::getpid()) + ".pat";
     std::ofstream(kept, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
