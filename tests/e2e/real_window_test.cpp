@@ -574,6 +574,40 @@ TEST_F(RealWindow, AnUntouchedNumberBoxChangesNothing) {
     escape_ends_the_program();
 }
 
+// The title tells what the next click does: the tool chosen by its key, by
+// its entry, Wrap Drawing, and the ramp while it waits for its far end.
+TEST_F(RealWindow, TheTitleTellsTheToolWrapDrawingAndTheRampsWait) {
+    const std::string dash = " \xE2\x80\x94 ";
+    std::vector<Action> actions{ws::move(rest_x, rest_y), ws::key("l", 'l')};
+    const size_t line = actions.size();
+    for (const Action& a : menu_entry("Wrap Drawing")) actions.push_back(a);
+    const size_t wrap = actions.size();
+    for (const Action& a : choose_entry("Colour Ramp")) actions.push_back(a);
+    const size_t ramp = actions.size();
+    // The far end picked is the near one: no colour changes, the wait ends.
+    actions.insert(actions.end(), {ws::strip_colour(15), ws::move(rest_x, rest_y)});
+    const size_t ramped = actions.size();
+    for (const Action& a : menu_entry("Envelop")) actions.push_back(a);
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    EXPECT_TRUE(eventually_named("mosak" + dash + "Pencil"));
+    const std::pair<size_t, std::string> titles[] = {
+        {line, "Line"},
+        {wrap, "Line, Wrap Drawing"},
+        {ramp, "Colour Ramp: click the far end"},
+        {ramped, "Line, Wrap Drawing"},
+        {actions.size(), "Envelop, Wrap Drawing"},
+    };
+    size_t from = 0;
+    for (const auto& [to, title] : titles) {
+        play_all(actions, expected, "title", from, to);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(eventually_named("mosak" + dash + title)) << "after action " << to - 1;
+        from = to;
+    }
+    escape_ends_the_program();
+}
+
 // A line dragged out past the grid: the driver holds the pointer at the
 // grid's edge, the desktop pointer is held there too, and moving back brings
 // the end back from that edge, not from wherever the mouse went.
