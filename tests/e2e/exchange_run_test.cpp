@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "e2e/pattern_run.h"
 #include "formats/formats.h"
@@ -289,9 +291,11 @@ TEST_F(Exchange, FilesFromOtherProgramsComeInAsWhatTheyAreOrAreRefused) {
         {"zeros.png", as_string(png_maker::indexed_with_extra_data(13, 9, uint64_t(64) << 20)), nullptr,
          zeros_picture},
     };
+    // The script runs after this loop: each case's screen lives as long.
+    std::vector<std::vector<uint8_t>> screens(std::size(cases));
     for (const auto& c : cases) {
         folder.write(c.name, c.bytes);
-        std::vector<uint8_t> before;
+        std::vector<uint8_t>& before = screens[size_t(&c - cases)];
         check([&before] { before = PatternRun::screen(); });
         pick("Import PNG...").answer(c.name).check([c] {
             EXPECT_TRUE(asks(c.message ? c.message : palette_question.c_str())) << c.name;
