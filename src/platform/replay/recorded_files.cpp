@@ -1,8 +1,6 @@
 // Checking a replay's files against its recording's.
 #include "platform/replay/recorded_files.h"
 
-#include "platform/replay/sha256.h"
-
 namespace platform {
 
 std::string RecordedFiles::differs(const SessionFile& file) {
@@ -17,20 +15,14 @@ std::string RecordedFiles::differs(const SessionFile& file) {
 
 std::string RecordedFiles::met(const NamedFileEvent& event, uint64_t poll) {
     if (event.kind == NamedFileEvent::refused) return {};
-    SessionFile seen;
-    seen.kind = event.kind == NamedFileEvent::data    ? SessionFile::Data
-                : event.kind == NamedFileEvent::saved ? SessionFile::Saved
-                                                      : SessionFile::Read;
-    seen.poll = poll;
-    seen.name = session_file_name(event.name);
+    const SessionFile seen = session_file_of(event, poll, 0);
     if (next_ == files_.size()) {
         if (seen.kind == SessionFile::Data) return differs(seen);
         return "poll " + std::to_string(poll) + (seen.kind == SessionFile::Saved ? ": saved " : ": read ") +
                seen.name + ", which the recording did not";
     }
     const SessionFile& recorded = files_[next_];
-    if (recorded.kind != seen.kind || recorded.name != seen.name ||
-        recorded.sha256 != sha256_hex(event.bytes, event.size))
+    if (recorded.kind != seen.kind || recorded.name != seen.name || recorded.sha256 != seen.sha256)
         return differs(recorded);
     next_++;
     return {};

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/replay/sha256.h"
+
 namespace platform {
 
 const char* const session_first_line = "mosak session 1";
@@ -123,6 +125,18 @@ std::string session_file_name(const std::string& name) {
         }
     }
     return text;
+}
+
+SessionFile session_file_of(const NamedFileEvent& event, uint64_t poll, uint64_t time_us) {
+    SessionFile file;
+    file.kind = event.kind == NamedFileEvent::data    ? SessionFile::Data
+                : event.kind == NamedFileEvent::saved ? SessionFile::Saved
+                                                      : SessionFile::Read;
+    file.poll = poll;
+    file.time_us = time_us;
+    file.sha256 = sha256_hex(event.bytes, event.size);
+    file.name = session_file_name(event.name);
+    return file;
 }
 
 bool read_session(std::istream& in, Session& session, std::string& error) {

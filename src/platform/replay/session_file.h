@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/named_files.h"
 #include "platform/pc/host_input.h"
 
 namespace platform {
@@ -74,6 +75,8 @@ std::string session_line_text(const SessionLine& line);
 std::string session_line_text(const SessionFile& file);
 // A name as a file line holds it: one line, backslashes doubled.
 std::string session_file_name(const std::string& name);
+// The line for a file the program read or saved (not a refusal).
+SessionFile session_file_of(const NamedFileEvent& event, uint64_t poll, uint64_t time_us);
 
 // Reads a whole session; false, with "line N: expected ..." in `error`, at
 // the first line it cannot take.

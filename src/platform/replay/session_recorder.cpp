@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/replay/sha256.h"
-
 namespace platform {
 
 SessionRecorder::SessionRecorder(Host& host, std::FILE* out) : host_(host), out_(out) {}
@@ -64,15 +62,7 @@ void SessionRecorder::finish(const std::string& frame_sha256) {
 
 void SessionRecorder::write(const NamedFileEvent& event) {
     if (event.kind == NamedFileEvent::refused) return;  // no fence while recording
-    SessionFile file;
-    file.kind = event.kind == NamedFileEvent::data    ? SessionFile::Data
-                : event.kind == NamedFileEvent::saved ? SessionFile::Saved
-                                                      : SessionFile::Read;
-    file.poll = polls_;
-    file.time_us = clock_us_ - origin_us_;
-    file.sha256 = sha256_hex(event.bytes, event.size);
-    file.name = session_file_name(event.name);
-    const std::string text = session_line_text(file);
+    const std::string text = session_line_text(session_file_of(event, polls_, clock_us_ - origin_us_));
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) good_ = false;
     good_ = std::fflush(out_) == 0 && good_;
 }
