@@ -1054,6 +1054,48 @@ INSTANTIATE_TEST_SUITE_P(Signals, RealWindowSignalled,
                          ::testing::Values(KillCase{"SIGPIPE", SIGPIPE}, KillCase{"SIGXFSZ", SIGXFSZ}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
 
+// With nowhere to keep the drawing, closing the window asks first, and the
+// window stays for the answer: "No" goes back to the editor as it was,
+// "Yes" ends.
+struct RealWindowNowhereToKeep : RealWindow {
+    std::string plain() const { return folder.path() + "/plain"; }
+    RealWindowNowhereToKeep() { std::ofstream(plain()) << "no folder"; }
+    std::vector<std::string> environment() const override {
+        return {"XDG_STATE_HOME=" + plain(), "HOME=" + plain(), "TMPDIR=" + plain()};
+    }
+};
+
+TEST_F(RealWindowNowhereToKeep, ClosingAsksFirst) {
+    std::vector<Action> actions = drawn_only();
+    const ws::Replay drawn = ws::replay(actions);
+    play_all(actions, drawn, "nowhere");
+    if (HasFatalFailure()) return;
+    const std::string closer = std::string(MOSAK_BUILD_DIR) + "/x_close_window";
+    ASSERT_EQ(::access(closer.c_str(), X_OK), 0) << "no " << closer << " (it needs libx11-dev)";
+    auto close = [&] {
+        const child_process::Result sent =
+            child_process::run({closer, window->window()}, 5000, {"DISPLAY=" + display->name()});
+        ASSERT_TRUE(sent.finished && sent.status == 0) << "x_close_window failed";
+        // Longer than a close lets a program that ignores it run on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        int status = 0;
+        ASSERT_NE(::waitpid(program, &status, WNOHANG), program) << "it ended without asking; it said: " << said();
+    };
+    close();
+    if (HasFatalFailure()) return;
+    EXPECT_NE(said().find("mosak: nowhere to keep the unsaved pattern"), std::string::npos) << said();
+    ASSERT_TRUE(window->key("Escape")) << window->error();
+    // Back in the editor, which draws on.
+    actions.push_back(ws::cell(8, 8));
+    const ws::Replay more = ws::replay(actions);
+    play_all(actions, more, "nowhere-no", drawn.after.size());
+    if (HasFatalFailure()) return;
+    close();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(window->key("Return")) << window->error();
+    ends_with_status_0("\"Yes\" to the question");
+}
+
 // A recorded run is offered no kept pattern (its replay would not be asked),
 // yet keeps its own drawing when it is ended from outside.
 struct RealWindowRecordingKilled : RealWindow {
