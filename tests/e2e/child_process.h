@@ -34,10 +34,11 @@ inline std::string find_program(const std::string& name) {
     return {};
 }
 
-// The environment that keeps a run's unsaved patterns under `folder` in every
-// place the program may keep them, never in the tester's own.
+// The environment that keeps a run's unsaved patterns and its settings under
+// `folder` in every place the program may keep them, never in the tester's own.
 inline std::vector<std::string> state_in(const std::string& folder) {
-    return {"XDG_STATE_HOME=" + folder, "HOME=" + folder + "/home", "TMPDIR=" + folder + "/tmp"};
+    return {"XDG_STATE_HOME=" + folder, "HOME=" + folder + "/home", "TMPDIR=" + folder + "/tmp",
+            "XDG_CONFIG_HOME=" + folder + "/config"};
 }
 // `env` with those added.
 inline std::vector<std::string> with_state_in(const std::string& folder, std::vector<std::string> env) {

@@ -608,6 +608,18 @@ TEST_F(RealWindow, TheTitleTellsTheToolWrapDrawingAndTheRampsWait) {
     escape_ends_the_program();
 }
 
+// The program keeps the choice in the settings file of the config folder
+// its environment names.
+TEST_F(RealWindow, KeepScreenColourIsKeptInTheSettingsFile) {
+    std::vector<Action> actions{ws::move(rest_x, rest_y)};
+    for (const Action& a : menu_entry("Keep Screen Colour")) actions.push_back(a);
+    const ws::Replay expected = ws::replay(actions);
+    play_all(actions, expected, "settings");
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+    EXPECT_EQ(file_text(state_home() + "/config/mosak/settings"), "keep-screen-colours on\n");
+}
+
 // A line dragged out past the grid: the driver holds the pointer at the
 // grid's edge, the desktop pointer is held there too, and moving back brings
 // the end back from that edge, not from wherever the mouse went.
