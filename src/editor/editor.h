@@ -24,6 +24,8 @@ std::string find_data_file(const char* name);
 void handle_keypress();
 // -1 when the last key asked for undo, 1 for redo, else 0; asking clears it.
 int8_t take_history_request();
+// 1 when the last key asked for the next tile, -1 for the previous, else 0.
+int8_t take_tile_request();
 
 // Grid view, tiled background, palette strip
 int16_t on_palette(int16_t x, int16_t y);

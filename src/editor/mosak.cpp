@@ -7,6 +7,8 @@
 #include "editor/view/colour_selection.h"
 #include "editor/files/data_files.h"
 #include "editor/files/document.h"
+#include "editor/files/tile_set.h"
+#include "editor/commands/tile_commands.h"
 #include "editor/editor.h"
 #include "editor/history/history.h"
 #include "editor/files/open_request.h"
@@ -55,10 +57,12 @@ void measure_menu_bar() {
 int mosak::main() {
     reset_editor_state();
     reset_document();
+    reset_tiles();
+    show_set = false;
     int16_t menu_open = -1;
     int16_t cm = -1;
     int16_t menux = 0, menuy = 0;
-    int16_t menulength[4] = {0, 0, 0, 0};
+    int16_t menulength[menu_count_limit] = {};
     uint8_t* undermenu = nullptr;
     uint8_t smode = 0;
     uint8_t memgood = 0;
@@ -120,6 +124,13 @@ int mosak::main() {
                     else
                         redo_step();
                     follow_palette();
+                }
+                if (const int8_t request = take_tile_request(); request != 0) {
+                    if (menu_open != -1) close_menu(undermenu, menux, menuy, &menu_open);
+                    if (request > 0)
+                        next_tile();
+                    else
+                        previous_tile();
                 }
             }
             if (const std::string name = take_open_request(); !name.empty()) {

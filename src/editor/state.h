@@ -40,7 +40,7 @@ extern int16_t nummenus;
 extern int16_t minmenux, minmenuy;
 extern int16_t maxmenux, maxmenuy;
 // The menu table: for each menu its title, then up to menu_entry_limit entries.
-constexpr int16_t menu_count_limit = 4;
+constexpr int16_t menu_count_limit = 5;
 constexpr int16_t menu_entry_limit = 20;
 extern uint8_t menu[menu_count_limit][menu_entry_limit + 1][20];
 extern uint8_t colour;

@@ -11,7 +11,8 @@ std::string describe(fault error, const std::string& detail) {
     case fault::damaged: return "damaged PNG file (" + detail + ")";
     case fault::file_too_large: return "over 16 MiB, larger than any picture or palette file";
     case fault::too_large:
-        return "picture larger than " + std::to_string(largest_side) + " x " + std::to_string(largest_side);
+        return "picture larger than " + std::to_string(largest_side) + " x " + std::to_string(largest_side) +
+               " (a PNG: " + std::to_string(largest_png_side) + " x " + std::to_string(largest_png_side) + ")";
     }
     return "unreadable";
 }

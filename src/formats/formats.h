@@ -13,6 +13,8 @@ namespace formats {
 // The largest side any of our formats holds: a picture file stores its
 // sizes in one byte each.
 constexpr int largest_side = 255;
+// A PNG may be larger: a sheet of up to 8 x 8 tiles of 100 x 100.
+constexpr int largest_png_side = 800;
 
 struct picture {
     int width = 0, height = 0;
@@ -24,14 +26,20 @@ struct picture {
     palette8 colours8{};
     int colours = 0;             // how many of `palette` the file gave
     std::vector<uint8_t> alpha;  // the transparency of the first entries (tRNS)
+    // A tile set's sheet says so in a tEXt chunk "mosak tiles": "WxH N", the
+    // tiles' size and count. Empty for any other picture.
+    std::string tiles_text;
 };
+
+// The keyword of that chunk.
+inline constexpr const char* tiles_keyword = "mosak tiles";
 
 enum class fault {
     none,
     incomplete,  // the file ends before its data does
     not_png,     // no PNG signature
     damaged,     // a bad checksum, bad compressed data, impossible header
-    too_large,   // wider or taller than largest_side
+    too_large,   // wider or taller than largest_side (a PNG: largest_png_side)
     file_too_large,  // longer than any file the readers take (16 MiB)
 };
 

@@ -28,6 +28,7 @@ struct decoded {
     png_color palette[256] = {};
     int colours = 0;
     std::vector<uint8_t> alpha;  // tRNS of an indexed image
+    std::string tiles_text;      // a tile set's sheet's own chunk
     bool complete = false;  // the last row of the last pass is in
     bool ended = false;     // IEND came
     bool over_limit = false;
@@ -56,6 +57,12 @@ void on_info(png_structp png, png_infop info) {
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
     out->indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    png_textp texts = nullptr;
+    int count = 0;
+    if (png_get_text(png, info, &texts, &count) > 0)
+        for (int n = 0; n < count; n++)
+            if (std::strcmp(texts[n].key, tiles_keyword) == 0 && texts[n].text)
+                out->tiles_text.assign(texts[n].text, std::min<size_t>(texts[n].text_length, 32));
     if (out->indexed) {
         png_set_packing(png);
         png_colorp colours = nullptr;
@@ -110,7 +117,7 @@ bool decode(const std::vector<uint8_t>& bytes, decoded* out) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_user_limits(png, largest_side, largest_side);
+    png_set_user_limits(png, largest_png_side, largest_png_side);
     png_set_chunk_malloc_max(png, largest_chunk);
     png_set_progressive_read_fn(png, out, on_info, on_row, on_end);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
@@ -180,6 +187,7 @@ read_result read_png(const std::vector<uint8_t>& bytes, const palette6& current)
         return result;
     }
     picture& pic = result.pic;
+    pic.tiles_text = std::move(d.tiles_text);
     pic.width = int(d.width);
     pic.height = int(d.height);
     pic.palette = current;

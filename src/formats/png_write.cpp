@@ -17,7 +17,8 @@ void no_flush(png_structp) {}
 // Everything libpng touches lives in the caller's frame: a long jump out of
 // this one skips no destructor.
 bool encode(int width, int height, int colour_type, int channels, const png_color* colours, int entries,
-            const std::vector<uint8_t>& alpha, const uint8_t* rows, std::vector<uint8_t>* out) {
+            const std::vector<uint8_t>& alpha, const std::string& tiles_text, const uint8_t* rows,
+            std::vector<uint8_t>* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -32,6 +33,15 @@ bool encode(int width, int height, int colour_type, int channels, const png_colo
     if (colours && !alpha.empty())
         png_set_tRNS(png, info, alpha.data(), int(alpha.size() < size_t(entries) ? alpha.size() : size_t(entries)),
                      nullptr);
+    std::string keyword = tiles_keyword, text = tiles_text;
+    png_text chunk{};
+    if (!text.empty()) {
+        chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+        chunk.key = keyword.data();
+        chunk.text = text.data();
+        chunk.text_length = text.size();
+        png_set_text(png, info, &chunk, 1);
+    }
     png_write_info(png, info);
     const size_t row_bytes = size_t(width) * size_t(channels);
     for (int y = 0; y < height; y++) png_write_row(png, rows + size_t(y) * row_bytes);
@@ -45,7 +55,7 @@ bool encode(int width, int height, int colour_type, int channels, const png_colo
 std::vector<uint8_t> encode_png(int width, int height, int colour_type, int channels,
                                 const png_color* colours, const uint8_t* rows) {
     std::vector<uint8_t> out;
-    if (!encode(width, height, colour_type, channels, colours, 256, {}, rows, &out)) out.clear();
+    if (!encode(width, height, colour_type, channels, colours, 256, {}, {}, rows, &out)) out.clear();
     return out;
 }
 
@@ -62,7 +72,7 @@ std::vector<uint8_t> write_png(const picture& pic) {
     int entries = pic.colours >= 1 && pic.colours <= 256 ? pic.colours : 256;
     for (uint8_t index : pic.indices)
         if (index >= entries) entries = index + 1;
-    if (!encode(pic.width, pic.height, PNG_COLOR_TYPE_PALETTE, 1, colours, entries, pic.alpha, pic.indices.data(),
+    if (!encode(pic.width, pic.height, PNG_COLOR_TYPE_PALETTE, 1, colours, entries, pic.alpha, pic.tiles_text, pic.indices.data(),
                 &out))
         out.clear();
     return out;

@@ -48,12 +48,12 @@ struct EditorRun : ::testing::Test {
 TEST_F(EditorRun, StartUpScreenAndWayOut) {
     host.wait_ms(5).then([] {
         EXPECT_TRUE(screen_is(editor_screen::startup_frame()));
-        for (int x : {3, 33, 69, 99})  // every title was written
+        for (int x : {3, 33, 69, 99, 147})  // every title was written
             EXPECT_TRUE(editor_screen::has_text(x, 3, x + 23, 8)) << x;
         EXPECT_EQ(pc().mode_history(), std::vector<uint8_t>({platform::mode_13h}));
         EXPECT_EQ(pc().mouse_hide_counter(), 0);
         EXPECT_EQ(scale, 8);
-        EXPECT_EQ(maxmenux, 144);
+        EXPECT_EQ(maxmenux, 180);
         EXPECT_EQ(maxmenuy, 12);
         EXPECT_TRUE(host_png("startup"));
     });
@@ -163,7 +163,7 @@ TEST_F(EditorRun, MenuOpensStaysOnItsTitleAndClosesOnAClickThatStillDraws) {
         // The background is tiled now; the grid, bar and strip are as before.
         for (int y = 0; y < 200; y++) {
             for (int x = 0; x < 320; x++) {
-                if ((x >= 5 && x <= 197 && y >= 15 && y <= 175) || (x < 144 && y < 12)) {
+                if ((x >= 5 && x <= 197 && y >= 15 && y <= 175) || (x < 180 && y < 12)) {
                     int want = drawn.at(x, y);
                     if (want < 0) continue;  // text cells
                     ASSERT_EQ(pixel(x, y), want) << x << "," << y;

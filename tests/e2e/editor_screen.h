@@ -80,9 +80,9 @@ inline void add_palette_strip(Frame& f, uint8_t selected) {
     f.fill(x + 5, y, x + 5, y + 5, 15);
 }
 
-// The shipped menu file's titles: "File", "Tools", "Grid", "Options".
+// The shipped menu file's titles: "File", "Tools", "Grid", "Options", "Tiles".
 inline const std::vector<int>& shipped_titles() {
-    static const std::vector<int> cells = {5, 6, 5, 8};
+    static const std::vector<int> cells = {5, 6, 5, 8, 6};
     return cells;
 }
 

@@ -81,7 +81,8 @@ TEST_F(Exchange, ExportTilesRepeatsThePatternInPhase) {
     check([] { EXPECT_TRUE(asks_for_text(name_question)); });
     answer("SHEET.PNG").check([this] {
         const formats::read_result r = read_back(*this, "SHEET.PNG");
-        ASSERT_EQ(r.error, formats::fault::too_large) << "384 wide: beyond what mosak reads";
+        ASSERT_EQ(r.error, formats::fault::none) << "384 wide: a sheet mosak reads";
+        EXPECT_EQ(r.pic.width, 24 * 16);
         const std::vector<uint8_t> png = png_maker::read_file(folder.path() + "/SHEET.PNG");
         const size_t ihdr = png_maker::find_chunk(png, "IHDR");
         ASSERT_NE(ihdr, std::string::npos);

@@ -46,5 +46,5 @@ private:
     }
 
     int16_t count_ = 0;
-    int16_t lengths_[4] = {0, 0, 0, 0};
+    int16_t lengths_[menu_count_limit] = {};
 };

@@ -97,7 +97,7 @@ struct MenuModel {
 
     MenuModel() {
         reset_editor_state();
-        int16_t count = 0, lengths[4] = {0, 0, 0, 0};
+        int16_t count = 0, lengths[menu_count_limit] = {};
         load_menus(reinterpret_cast<const uint8_t*>("MOSAK.MNU"), &count, lengths);
         for (int m = 0; m < count; m++) {
             titles.push_back(reinterpret_cast<const char*>(menu[m][0]));
@@ -873,7 +873,10 @@ struct SessionWriter {
     void write(int actions, uint64_t events = never) {
         Watch& w = watch;
         host.wait_ms(30).then([&w] {
-            w.check(editor_screen::screen_is(editor_screen::startup_frame())
+            // The bar of the menus this run reads, title cells line feed and all.
+            std::vector<int> titles;
+            for (int m = 0; m < nummenus; m++) titles.push_back(int(std::strlen(reinterpret_cast<const char*>(menu[m][0]))));
+            w.check(editor_screen::screen_is(editor_screen::startup_frame(titles))
                         ? ""
                         : "the start-up screen is not the layout's");
             w.startup = w.before = screen_watch::Snapshot::take();

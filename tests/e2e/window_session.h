@@ -80,7 +80,7 @@ struct MenuPlace {
 };
 inline MenuPlace find_menu_entry(const std::string& entry) {
     reset_editor_state();
-    int16_t count = 0, lengths[4] = {0, 0, 0, 0};
+    int16_t count = 0, lengths[menu_count_limit] = {};
     load_menus(reinterpret_cast<const uint8_t*>("MOSAK.MNU"), &count, lengths);
     MenuPlace place;
     int left = 3;

@@ -203,11 +203,12 @@ TEST(PngFiles, BadFilesGiveTheirFaultAndNoPicture) {
     bad_header[png_maker::find_chunk(good, "IHDR") + 8 + 3] ^= 1;
     cases.push_back({"a byte of IHDR changed", bad_header, fault::damaged, "damaged PNG file (IHDR: CRC error)"});
     std::vector<uint8_t> wide = good;
-    png_maker::set_ihdr_size(wide, 256, 3);
-    cases.push_back({"256 wide", wide, fault::too_large, "picture larger than 255 x 255"});
+    png_maker::set_ihdr_size(wide, 801, 3);
+    cases.push_back({"801 wide", wide, fault::too_large, "picture larger than 255 x 255 (a PNG: 800 x 800)"});
     std::vector<uint8_t> bomb = good;
     png_maker::set_ihdr_size(bomb, 100000, 100000);
-    cases.push_back({"a header of 100000 x 100000", bomb, fault::too_large, "picture larger than 255 x 255"});
+    cases.push_back({"a header of 100000 x 100000", bomb, fault::too_large,
+                     "picture larger than 255 x 255 (a PNG: 800 x 800)"});
     std::vector<uint8_t> zero = good;
     png_maker::set_ihdr_size(zero, 0, 3);
     cases.push_back({"0 wide", zero, fault::damaged, "damaged PNG file (Invalid IHDR data)"});

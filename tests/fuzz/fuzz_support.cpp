@@ -269,7 +269,7 @@ void fresh_editor(KeysHost& host) {
     host.restart();
     reset_editor_state();
     if (!real_menus.read) {
-        int16_t lengths[4] = {0, 0, 0, 0};
+        int16_t lengths[menu_count_limit] = {};
         load_menus(reinterpret_cast<const uint8_t*>(MOSAK_MENU_FILE), &real_menus.nummenus, lengths);
         std::memcpy(real_menus.menu, menu, sizeof menu);
         real_menus.read = true;

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start_bare_screen(host);
     const long blocks = platform::blocks_live();
 
-    int16_t lengths[4] = {-7, -7, -7, -7};
+    int16_t lengths[menu_count_limit] = {-7, -7, -7, -7, -7};
     int16_t count = -7;
     load_menus(reinterpret_cast<const uint8_t*>(fuzz::input_path().c_str()), &count, lengths);
     fuzz::check(count >= 0 && count <= 4, "between 0 and 4 menus");

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(!formats::describe(r).empty(), "a fault has words");
         return 0;
     }
-    fuzz::check(pic.width >= 1 && pic.width <= formats::largest_side, "width within the limit");
-    fuzz::check(pic.height >= 1 && pic.height <= formats::largest_side, "height within the limit");
+    fuzz::check(pic.width >= 1 && pic.width <= formats::largest_png_side, "width within the limit");
+    fuzz::check(pic.height >= 1 && pic.height <= formats::largest_png_side, "height within the limit");
     fuzz::check_equal(long(pic.indices.size()), long(pic.width) * pic.height, "one index a pixel");
     fuzz::check(pic.colours >= 0 && pic.colours <= 256, "at most 256 colours");
     fuzz::check(r.indexed || pic.colours == 0, "only an indexed file has colours");

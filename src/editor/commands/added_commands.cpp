@@ -9,6 +9,7 @@
 #include "editor/files/pattern_files.h"
 #include "editor/history/history.h"
 #include "editor/commands/palette_commands.h"
+#include "editor/commands/tile_commands.h"
 #include "editor/commands/tile_tools.h"
 #include "editor/tools/brush.h"
 #include "editor/view/screen_colours.h"
@@ -59,6 +60,13 @@ const command added_commands[] = {
     {"Flip Brush Down", flip_brush_down},
     {"Turn Brush Right", turn_brush_right},
     {"Keep Screen Colour", toggle_keep_screen_colours},
+
+    // tile sets
+    {"Next Tile", next_tile},
+    {"Previous Tile", previous_tile},
+    {"Add Tile", add_tile_command},
+    {"Delete Tile", delete_tile_command},
+    {"Show Set", toggle_show_set},
 };
 
 }  // namespace

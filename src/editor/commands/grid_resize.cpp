@@ -6,6 +6,7 @@
 #include "dialogs/dialogs.h"
 #include "editor/editor.h"
 #include "editor/commands/grid_resize.h"
+#include "editor/files/tile_set.h"
 #include "graphics/graphics.h"
 
 namespace {
@@ -53,7 +54,16 @@ void resize_grid() {
     const long a = size_answer("What size X-axis?");
     const long b = size_answer("What size Y-axis?");
     if (in_range(a) && in_range(b)) {
+        const int16_t old_w = xgridsize, old_h = ygridsize;
+        // Every tile of a set grows by repeating itself, the current one too:
+        // under a shown set the background beside it holds other tiles.
+        if (show_set && tile_count() > 1 && tiled_background_drawn()) {
+            show_set = false;
+            update_pattern();
+            show_set = true;
+        }
         take_grid_size(int16_t(a), int16_t(b));
+        fit_kept_tiles(old_w, old_h);
     } else {
         choose("Grid size exceeds range (1-100)", 1, "Okay", 13);
     }
@@ -63,12 +73,12 @@ void resize_grid() {
 
 void optimize_grid() {
     showmouse(0);
-    int16_t x1 = int16_t(pattern_x + xgridsize), y1 = int16_t(pattern_y + ygridsize);
-    int16_t x2 = pattern_x, y2 = pattern_y;
-    bool any = false;
-    for (int16_t x = pattern_x; x <= pattern_x - 1 + xgridsize; x++)
-        for (int16_t y = pattern_y; y <= pattern_y - 1 + ygridsize; y++) {
-            if (getpixel(x, y) == 0) continue;
+    // The bounds of every tile's non-zero pixels, in pattern pixels.
+    int16_t x1 = xgridsize, y1 = ygridsize, x2 = 0, y2 = 0;
+    bool any = kept_tiles_bounds(x1, y1, x2, y2);
+    for (int16_t x = 0; x < xgridsize; x++)
+        for (int16_t y = 0; y < ygridsize; y++) {
+            if (getpixel(int16_t(pattern_x + x), int16_t(pattern_y + y)) == 0) continue;
             any = true;
             if (x < x1) x1 = x;
             if (y < y1) y1 = y;
@@ -77,6 +87,7 @@ void optimize_grid() {
         }
     // Nothing to fit: the size stays, and so does everything on the screen.
     if (any) {
+        const int16_t old_w = xgridsize, old_h = ygridsize;
         erase_old_grid();
         gridcolour = 8;
         xgridsize = int16_t(x2 - x1 + 1);
@@ -84,6 +95,7 @@ void optimize_grid() {
         apply_scale_rule();
         draw_grid();
         update_grid();
+        fit_kept_tiles(old_w, old_h);
     }
     showmouse(1);
 }

@@ -1,6 +1,6 @@
 // The keys the main loop acts on: Escape, Tab (eyedropper), the arrows
-// (colour selection), Ctrl+Z and Ctrl+Y (undo and redo), and a letter for
-// each tool.
+// (colour selection), Ctrl+Z and Ctrl+Y (undo and redo), PageDown and PageUp
+// (next and previous tile), and a letter for each tool.
 #include "device/device.h"
 #include "editor/view/colour_selection.h"
 #include "editor/editor.h"
@@ -18,9 +18,13 @@ constexpr uint8_t scan_up = 72;
 constexpr uint8_t scan_left = 75;
 constexpr uint8_t scan_right = 77;
 constexpr uint8_t scan_down = 80;
+constexpr uint8_t scan_page_up = 73;
+constexpr uint8_t scan_page_down = 81;
 
 // Undo and redo wait for the main loop, which closes an open menu first.
 int8_t history_request = 0;
+// So do PageDown and PageUp, the next and the previous tile.
+int8_t tile_request = 0;
 
 void pick_colour_under_pointer() {
     int16_t x = mousex();
@@ -36,10 +40,10 @@ void pick_colour_under_pointer() {
     showmouse(1);
 }
 
-void step_colour() {
+void step_colour(uint8_t scan) {
     showmouse(0);
     outline_colour_cell(colour, 8);
-    switch (getch()) {
+    switch (scan) {
         case scan_up: colour = uint8_t(colour - 16); break;
         case scan_left: colour = uint8_t(colour - 1); break;
         case scan_right: colour = uint8_t(colour + 1); break;
@@ -57,11 +61,24 @@ void handle_keypress() {
     switch (key) {
         case key_escape: done = 1; break;
         case key_tab: pick_colour_under_pointer(); break;
-        case key_extended: step_colour(); break;
+        case key_extended: {
+            const uint8_t scan = getch();
+            if (scan == scan_page_down || scan == scan_page_up)
+                tile_request = scan == scan_page_down ? 1 : -1;
+            else
+                step_colour(scan);
+            break;
+        }
         case key_ctrl_z: history_request = -1; break;
         case key_ctrl_y: history_request = 1; break;
         default: select_tool_by_key(key); break;
     }
+}
+
+int8_t take_tile_request() {
+    const int8_t request = tile_request;
+    tile_request = 0;
+    return request;
 }
 
 int8_t take_history_request() {

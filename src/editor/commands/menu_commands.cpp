@@ -7,6 +7,7 @@
 #include "editor/commands/commands.h"
 #include "editor/editor.h"
 #include "editor/files/document.h"
+#include "editor/files/tile_set.h"
 #include "editor/history/history.h"
 #include "editor/commands/palette_commands.h"
 #include "editor/files/pattern_files.h"
@@ -18,6 +19,7 @@ constexpr size_t palname_limit = 255;
 
 void new_pattern() {
     showmouse(0);
+    reset_tiles();  // a new document: one tile
     clear_screen();
     showmouse(1);
     picname[0] = '\0';

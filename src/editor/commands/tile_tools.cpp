@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/commands/grid_resize.h"
 #include "editor/commands/tile_tools.h"
+#include "editor/files/tile_set.h"
 #include "editor/tools/tool_support.h"
 
 namespace {
@@ -77,6 +78,8 @@ void turn_right() {
     // filled from it.
     write_pattern(t.height, t.width, [&](int x, int y) { return t.at(y, t.height - 1 - x); });
     change_grid_size(t.height, t.width, gridcolour);
+    // A set stays of one size: a tile that is not square turns them all.
+    if (t.width != t.height) turn_kept_tiles_right(t.width, t.height);
     showmouse(1);
     update_pattern();
 }

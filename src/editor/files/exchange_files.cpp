@@ -4,6 +4,7 @@
 // write over it. A PNG that is the document's own is written here too.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "editor/files/document.h"
 #include "editor/files/exchange_files.h"
 #include "editor/files/pattern_files.h"
+#include "editor/files/tile_set.h"
 #include "editor/history/pattern_state.h"
 #include "formats/formats.h"
 #include "graphics/graphics.h"
@@ -101,8 +103,26 @@ const char* read_fault_message(formats::fault fault) {
 
 void export_png() { export_picture(pattern_picture()); }
 
+// A set of tiles as one picture: the tiles left to right in rows of up to 8,
+// in order, the rest of a last row 0; the chunk names the tiles' size and count.
+void lay_out_sheet(formats::picture& pic) {
+    const int n = tile_count(), w = pic.width, h = pic.height;
+    const int across = n < 8 ? n : 8, down = (n + 7) / 8;
+    std::vector<uint8_t> sheet(size_t(across * w) * size_t(down * h));
+    for (int k = 0; k < n; k++) {
+        const uint8_t* tile = k == current_tile() ? pic.indices.data() : kept_tile(int16_t(k));
+        for (int y = 0; y < h; y++)
+            std::memcpy(&sheet[size_t((k / 8 * h + y) * across * w + k % 8 * w)], tile + y * w, size_t(w));
+    }
+    pic.tiles_text = std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(n);
+    pic.width = across * w;
+    pic.height = down * h;
+    pic.indices = std::move(sheet);
+}
+
 bool write_png_document(const char* name) {
     formats::picture pic = pattern_picture();
+    if (tile_count() > 1) lay_out_sheet(pic);
     const document& doc = current_document();
     pic.colours = doc.palette_entries;
     pic.alpha = doc.alpha;

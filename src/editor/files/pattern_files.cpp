@@ -11,6 +11,7 @@
 #include "editor/commands/grid_resize.h"
 #include "editor/editor.h"
 #include "editor/files/exchange_files.h"
+#include "editor/files/tile_set.h"
 #include "editor/history/history.h"
 #include "graphics/graphics.h"
 #include "platform/files/named_files.h"
@@ -63,6 +64,7 @@ void load_from(FILE* fin, const char* name) {
     if (std::fread(picture + 2, 1, size_t(pixels), fin) != size_t(pixels)) {
         tell(std::ferror(fin) ? "Unable to open file." : "File is incomplete.");
     } else {
+        reset_tiles();  // a picture file holds one tile
         show_picture(picture);
         take_name(name, file_kind::picture_file);
     }
@@ -146,6 +148,10 @@ file_kind kind_for_name(const char* name) {
 }
 
 void write_document(const char* name, file_kind kind, bool whole) {
+    if (tile_count() > 1 && kind != file_kind::png) {
+        tell("A tile set is saved as PNG.");  // a picture file holds one tile
+        return;
+    }
     if (kind == file_kind::png) {
         if (write_png_document(name))
             take_name(name, file_kind::png);

@@ -2,7 +2,9 @@
 // The current tile is the pattern itself, in the pattern area on the screen;
 // the others wait here, row by row, xgridsize x ygridsize bytes each.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int16_t tile_limit = 64;
 
@@ -21,6 +23,29 @@ bool delete_tile();
 // Tile k becomes the pattern: the pattern is kept as its tile, tile k's
 // pixels go into the pattern area. The caller redraws the views.
 void make_tile_current(int16_t k);
+
+// The kept tiles as they stand, for the undo history: the current one's entry
+// is empty (its pixels are the pattern's). `generation` moves with every
+// change of the set other than moving between tiles.
+struct tile_set_state {
+    std::vector<std::vector<uint8_t>> tiles{1};
+    int16_t current = 0;
+    uint64_t generation = 0;
+    size_t bytes() const;
+};
+tile_set_state kept_tiles();
+uint64_t tile_set_generation();
+// The set as `state` holds it; the pattern area is the caller's.
+void put_back_tiles(const tile_set_state& state);
+
+// After the pattern went from old_w x old_h to its size now: every kept tile
+// likewise, keeping its top-left corner; what a tile grows by repeats it.
+void fit_kept_tiles(int16_t old_w, int16_t old_h);
+// After the pattern was turned right from old_w x old_h: every kept tile too.
+void turn_kept_tiles_right(int16_t old_w, int16_t old_h);
+// Widens x1..x2, y1..y2 (pattern pixels) to the non-zero pixels of every kept
+// tile; false when they have none.
+bool kept_tiles_bounds(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2);
 
 // "Show Set": the tiled background lays out the set instead of repeating the
 // current tile. Off at start.

@@ -70,6 +70,13 @@ void take_present(pattern_state now) {
 // after undoing a load cannot write the earlier pattern over the loaded file.
 // The listeners hear of the pattern as it then is.
 void take_back(step& s) {
+    // A step of another tile than the one shown brings its tile back first.
+    if (s.present_tile() != current_tile() && s.present_tile() < tile_count()) {
+        showmouse(0);
+        make_tile_current(s.present_tile());
+        showmouse(1);
+        take_present(pattern_state::capture());
+    }
     held_bytes -= s.bytes();  // a step that resized holds the other size now
     s.exchange_with(present);
     held_bytes += s.bytes();
@@ -139,6 +146,12 @@ pattern_state take_as_file() {
 void forget_history() {
     clear_steps();
     take_present(take_as_file());
+}
+
+void follow_tile_change() {
+    end_step();
+    take_present(pattern_state::capture());
+    tell_listeners(present);
 }
 
 size_t steps_to_undo() { return done_steps.size(); }

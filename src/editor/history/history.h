@@ -18,6 +18,9 @@ void forget_history();
 // No steps to take back from here, the saved pattern as it was; the
 // listeners hear of the pattern as it now is.
 void forget_steps();
+// The pattern became another tile of the set: not a step of its own (a step
+// still open ends first), but what follows starts from it.
+void follow_tile_change();
 // How many steps undo and redo can take now.
 size_t steps_to_undo();
 size_t steps_to_redo();

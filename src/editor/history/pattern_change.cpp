@@ -106,6 +106,12 @@ pattern_change pattern_change::follow_screen(pattern_state& present, uint64_t& c
         change.grid_colour_ = present.gridcolour;
         present.gridcolour = gridcolour;
     }
+    if (present.tiles.generation != tile_set_generation()) {
+        change.tiles_ = std::make_unique<tile_set_state>(std::move(present.tiles));
+        present.tiles = kept_tiles();
+    }
+    change.held_tile_ = change.tiles_ ? change.tiles_->current : present.tiles.current;
+    change.present_tile_ = present.tiles.current;
     const document& doc = current_document();
     if (present.file_name != picname || !present.doc.same_file(doc)) {
         change.file_.reset(new file{std::move(present.file_name), present.doc});
@@ -141,6 +147,8 @@ void pattern_change::exchange_with(pattern_state& present) {
         std::swap(colours_->kept, present.doc.kept);
     }
     if (grid_colour_changed_) std::swap(grid_colour_, present.gridcolour);
+    if (tiles_) std::swap(*tiles_, present.tiles);
+    std::swap(present_tile_, held_tile_);
     if (file_) {
         std::swap(file_->name, present.file_name);
         std::swap(file_->doc.kept, present.doc.kept);  // the kept colours stay
@@ -150,5 +158,6 @@ void pattern_change::exchange_with(pattern_state& present) {
 
 size_t pattern_change::bytes() const {
     return sizeof *this + pixels_.capacity() + (colours_ ? sizeof *colours_ : 0) +
-           (file_ ? sizeof *file_ + file_->name.size() + file_->doc.alpha.size() : 0);
+           (file_ ? sizeof *file_ + file_->name.size() + file_->doc.alpha.size() : 0) +
+           (tiles_ ? tiles_->bytes() : 0);
 }

@@ -20,10 +20,14 @@ public:
     static pattern_change follow_screen(pattern_state& present, uint64_t& colours_seen);
 
     // Whether the pattern or its colours changed (a step worth keeping).
-    bool changes_pattern() const { return resized_ || area_.w > 0 || colours_; }
+    bool changes_pattern() const { return resized_ || area_.w > 0 || colours_ || tiles_; }
     bool changes_grid_colour() const { return grid_colour_changed_; }
     // The name and what else the document knows of its file.
     bool changes_file() const { return file_ != nullptr; }
+
+    // The current tile on the side of `present` the step was taken from or
+    // last put back: undo and redo start from it.
+    int16_t present_tile() const { return present_tile_; }
 
     // Swaps this side of the step with `present`'s: afterwards `present` is
     // the state on the step's other side, and this holds what it was.
@@ -52,6 +56,8 @@ private:
         document doc;  // all but its kept colours, which go with the colours
     };
     std::unique_ptr<file> file_;
+    std::unique_ptr<tile_set_state> tiles_;  // when the set itself changed
+    int16_t present_tile_ = 0, held_tile_ = 0;
 
     void exchange_area(pattern_state& present);
 };

@@ -19,10 +19,12 @@ pattern_state pattern_state::capture() {
     s.file_name = picname;
     s.dac = display_colours();
     s.doc = current_document();
+    s.tiles = kept_tiles();
     return s;
 }
 
 void pattern_state::restore(int16_t grid_colour) const {
+    put_back_tiles(tiles);
     // The area takes the pattern first: the new grid's cells are filled from
     // it, as a resize fills them.
     for (int16_t y = 0; y < ysize; y++)

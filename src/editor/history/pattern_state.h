@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/files/document.h"
+#include "editor/files/tile_set.h"
 #include "formats/colour_depth.h"
 
 struct pattern_state {
@@ -17,6 +18,7 @@ struct pattern_state {
     formats::palette6 dac{};      // 6-bit red, green, blue of each colour
     std::string file_name;        // the name "Save" writes to; put back apart
     document doc;                 // its file put back with the name, its colours with the DAC
+    tile_set_state tiles;         // the set's other tiles; the pattern is its current one
 
     // The pattern and colours as they are now (reads the screen and the DAC).
     static pattern_state capture();
@@ -31,5 +33,7 @@ struct pattern_state {
     formats::palette8 colours8() const { return formats::kept_where_shown(dac, doc.kept); }
     // The pattern as a file of it holds it.
     file_content content() const;
-    size_t bytes() const { return sizeof *this + pixels.size() + file_name.size() + doc.alpha.size(); }
+    size_t bytes() const {
+        return sizeof *this + pixels.size() + file_name.size() + doc.alpha.size() + tiles.bytes();
+    }
 };

@@ -6,6 +6,7 @@
 #include "device/device.h"
 #include "editor/commands/commands.h"
 #include "editor/editor.h"
+#include "editor/files/tile_set.h"
 #include "editor/history/history.h"
 
 namespace {
@@ -32,6 +33,13 @@ void add_file(std::string& title) {
     if (unsaved) title += " *";
 }
 
+// Where in a set of tiles the pattern is: "tile 2 of 5"; nothing for one tile.
+void add_tile_position(std::string& title) {
+    if (tile_count() < 2) return;
+    title += dash;
+    title += "tile " + std::to_string(current_tile() + 1) + " of " + std::to_string(tile_count());
+}
+
 // What the next click does: the tool, by its entry's text, and Wrap Drawing
 // when it is on; or what a waiting command waits for.
 void add_status(std::string& title) {
@@ -50,6 +58,7 @@ void add_status(std::string& title) {
 void show_title() {
     std::string title = "mosak";
     add_file(title);
+    add_tile_position(title);
     add_status(title);
     if (title == shown) return;
     shown = title;

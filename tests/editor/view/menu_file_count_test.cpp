@@ -20,7 +20,7 @@ class MenuFileCount : public ::testing::TestWithParam<Case> {
 protected:
     RunFolder folder{std::vector<std::string>{}};
     int16_t count = -99;
-    int16_t lengths[4] = {-7, -7, -7, -7};
+    int16_t lengths[menu_count_limit] = {-7, -7, -7, -7, -7};
 
     void SetUp() override { reset_editor_state(); }
     void load(const std::string& bytes) {
@@ -37,7 +37,7 @@ TEST_P(MenuFileCount, MenuCountBeyondIntIsCutNotWrapped) {
 // 2^32 + 1 and its negative wrap to 1 in an int; 19 nines overflow even a long.
 INSTANTIATE_TEST_SUITE_P(Counts, MenuFileCount,
                          ::testing::Values(Case{"4294967297", 4}, Case{"-4294967295", 0},
-                                           Case{"9999999999999999999", 4}, Case{"3", 3}));
+                                           Case{"9999999999999999999", 5}, Case{"3", 3}));
 
 TEST_F(MenuFileCount, EntryCountBeyondIntTakesEveryLineThatFollows) {
     // 2^32 - 1 wraps to -1 in an int, which would read no entry at all.

@@ -65,14 +65,13 @@ TEST_F(MenuFile, CountsReadAsByAtoi) {
     EXPECT_EQ(text(1, 0), "B\n");
 }
 
-TEST_F(MenuFile, MoreThanFourMenusKeepsTheFirstFour) {
+TEST_F(MenuFile, MoreThanFiveMenusKeepsTheFirstFive) {
     std::string file = "6\n";
     for (int m = 0; m < 6; m++) file += "M" + std::to_string(m) + "\n1\nE" + std::to_string(m) + "\n";
     load(file);
-    EXPECT_EQ(count, 4);
-    EXPECT_EQ(text(3, 0), "M3\n");
-    EXPECT_EQ(text(3, 1), "E3");
-    EXPECT_EQ(lengths[4], -7);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(text(4, 0), "M4\n");
+    EXPECT_EQ(text(4, 1), "E4");
     EXPECT_EQ(lengths[5], -7);
 }
 
@@ -131,7 +130,7 @@ TEST_F(MenuFile, MissingFileGivesNoMenusAndSaysSo) {
 TEST_F(MenuFile, ShippedFileOffersEveryCommand) {
     RunFolder shipped;
     load_menus(reinterpret_cast<const uint8_t*>("MOSAK.MNU"), &count, lengths);
-    ASSERT_LE(count, 4);
+    ASSERT_LE(count, menu_count_limit);
     const char* commands[] = {"New",         "Load",        "Save",          "Save as...",
                               "Load Palette", "Exit",       "Show Grid",     "Grid Colour",
                               "Resize Grid", "Optimize Grid", "Pencil",      "Paintbrush",
