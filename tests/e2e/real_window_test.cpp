@@ -502,6 +502,31 @@ TEST_F(RealWindow, ASeamMovesToTheMiddleIsMendedAndMovesBack) {
     escape_ends_the_program();
 }
 
+// Two tiles side by side in the window: a dot in the first, "Add Tile", a
+// dot of another colour in the copy, "Show Set". The window shows the
+// checkerboard the scripted run gives, each copy beside the pattern area's
+// own the other tile.
+TEST_F(RealWindow, TwoTilesShownAsASetMakeACheckerboard) {
+    std::vector<Action> actions{ws::move(rest_x, rest_y), ws::cell(0, 0)};
+    for (const Action& a : menu_entry("Add Tile")) actions.push_back(a);
+    actions.push_back(ws::at_once(ws::strip_colour(42)));
+    actions.push_back(ws::move(rest_x, rest_y));
+    actions.push_back(ws::cell(1, 0));
+    for (const Action& a : menu_entry("Show Set")) actions.push_back(a);
+    const ws::Replay expected = ws::replay(actions);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    // Pattern pixels (0, 0) and (1, 0) of the copies i right and j down, at
+    // (220 + 24 i, 95 + 20 j): tile 1 has only the first dot, tile 2 both.
+    const std::vector<uint8_t>& shown = expected.after.back().vram;
+    for (auto [i, j] : {std::pair{1, 0}, {0, 5}, {-8, 5}, {4, -1}})
+        EXPECT_EQ(shown[size_t(221 + 24 * i + 320 * (95 + 20 * j))], (i + j) % 2 != 0 ? 0 : 42) << i << ", " << j;
+    for (auto [i, j] : {std::pair{4, 0}, {1, 5}, {-9, 5}})
+        EXPECT_EQ(shown[size_t(221 + 24 * i + 320 * (95 + 20 * j))], 42) << i << ", " << j;
+    play_all(actions, expected, "tile-set");
+    if (HasFatalFailure()) return;
+    escape_ends_the_program();
+}
+
 // ---- The mouse as the program uses its driver ----
 
 // The number dialog counts the mouse's own motion, as the driver's motion
