@@ -105,10 +105,15 @@ formats::picture read_input(const options& o, const colours& c) {
 // straight through.
 void save(const std::string& name, const std::vector<uint8_t>& bytes) {
     errno = 0;
-    const bool saved = is_standard(name) ? platform::write_whole_stream(STDOUT_FILENO, bytes.data(), bytes.size())
-                       : platform::is_stream(name.c_str()) ? platform::write_stream(name.c_str(), bytes.data(), bytes.size())
-                                                           : platform::save_file(name.c_str(), bytes.data(), bytes.size());
-    if (!saved) fail(shown(name, "standard output") + ": " + (errno ? std::strerror(errno) : "cannot be written"));
+    bool saved;
+    if (is_standard(name))
+        saved = platform::write_whole_stream(STDOUT_FILENO, bytes.data(), bytes.size());
+    else if (platform::is_stream(name.c_str()))
+        saved = platform::write_stream(name.c_str(), bytes.data(), bytes.size());
+    else
+        saved = platform::save_file(name.c_str(), bytes.data(), bytes.size());
+    if (!saved)
+        fail(shown(name, "standard output") + ": " + (errno ? std::strerror(errno) : "cannot be written"));
 }
 
 void convert_palette(const options& o) {

@@ -44,7 +44,8 @@ kind parse_kind(const char* option, const char* value) {
     const struct {
         const char* name;
         kind k;
-    } names[] = {{"pic", kind::pic}, {"png", kind::png}, {"pal", kind::raw}, {"jasc", kind::jasc}, {"gpl", kind::gimp}};
+    } names[] = {{"pic", kind::pic}, {"png", kind::png}, {"pal", kind::raw},
+                 {"jasc", kind::jasc}, {"gpl", kind::gimp}};
     for (const auto& n : names)
         if (std::strcmp(value, n.name) == 0) return n.k;
     bad_command_line(std::string("--") + option + " takes pic, png, pal, jasc or gpl, not '" + value + "'");
@@ -112,7 +113,8 @@ bool parse(int argc, char** argv, options* o) {
         case 'h': std::fputs(usage, stdout); return false;
         case 'V': std::puts("mosak-convert " MOSAK_VERSION); return false;
         default:
-            bad_command_line(std::string("unknown option or missing value: '") + argv[optind - 1] + "' (see --help)");
+            bad_command_line(std::string("unknown option or missing value: '") + argv[optind - 1] +
+                             "' (see --help)");
         }
     }
     if (argc - optind != 2) bad_command_line("give one input file and one output file (see --help)");

@@ -263,7 +263,8 @@ TEST_F(Convert, FilesFromOtherProgramsComeInAsWhatTheyAreOrAreRefused) {
     folder.write("MISTYPED.GPL", "GIMP Palettes\n255 0 0 Red\n");
     folder.write("cr.jasc", "JASC-PAL\r0100\r2\r255 0 0\r204 0 0\r");
     const std::string reads = "; mosak reads PNG and its own picture files";
-    const std::string writes = "; mosak writes PNG and its own picture files (--to=pic or --to=png writes one under any name)";
+    const std::string writes =
+        "; mosak writes PNG and its own picture files (--to=pic or --to=png writes one under any name)";
     const std::function<void()> nothing;
     const struct {
         const char* args;
@@ -313,7 +314,8 @@ TEST_F(Convert, FilesFromOtherProgramsComeInAsWhatTheyAreOrAreRefused) {
         {"lower.gpl out.pal", "", [&] {
              const std::vector<uint8_t> pal = bytes("out.pal");
              ASSERT_EQ(pal.size(), 768u);
-             EXPECT_EQ(std::vector<uint8_t>(pal.begin(), pal.begin() + 6), (std::vector<uint8_t>{63, 0, 0, 0, 0, 42}));
+             EXPECT_EQ(std::vector<uint8_t>(pal.begin(), pal.begin() + 6),
+                       (std::vector<uint8_t>{63, 0, 0, 0, 0, 42}));
          }},
         {"cr.jasc out.gpl", "", [&] {
              const std::vector<uint8_t> gpl = bytes("out.gpl");
@@ -370,7 +372,8 @@ TEST_F(Convert, StandardInputAndOutputThroughPipes) {
     }
     const child_process::Result jpeg = shell("convert - out.png < photo.jpg");
     EXPECT_EQ(jpeg.status, 1);
-    EXPECT_EQ(jpeg.err, "mosak-convert: standard input: a JPEG picture; mosak reads PNG and its own picture files\n");
+    EXPECT_EQ(jpeg.err,
+              "mosak-convert: standard input: a JPEG picture; mosak reads PNG and its own picture files\n");
 }
 
 TEST_F(Convert, HelpAndVersionGoToStandardOutput) {

@@ -270,7 +270,8 @@ TEST(PngFiles, TheZerosAfterThePixelsAreThereToInflate) {
         const std::vector<uint8_t> png = png_maker::indexed_with_extra_data(13, 9, zeros, 1000);
         std::vector<uint8_t> data;
         for (size_t at = 8; at + 12 <= png.size();) {
-            const size_t length = size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
+            const size_t length =
+                size_t(png[at]) << 24 | size_t(png[at + 1]) << 16 | size_t(png[at + 2]) << 8 | png[at + 3];
             if (std::string(png.begin() + long(at + 4), png.begin() + long(at + 8)) == "IDAT")
                 data.insert(data.end(), png.begin() + long(at + 8), png.begin() + long(at + 8 + length));
             at += 12 + length;

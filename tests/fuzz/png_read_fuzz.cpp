@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the transparency comes back");
     fuzz::check(back.pic.indices == pic.indices, "the indices come back");
     fuzz::check(back.pic.palette == pic.palette, "the colours come back");
-    fuzz::check(std::equal(pic.colours8.begin(), pic.colours8.begin() + 3 * pic.colours, back.pic.colours8.begin()),
+    const auto own_colours_end = pic.colours8.begin() + 3 * pic.colours;
+    fuzz::check(std::equal(pic.colours8.begin(), own_colours_end, back.pic.colours8.begin()),
                 "an indexed file's 8-bit colours come back exactly");
     return 0;
 }
