@@ -160,6 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.kind) + "_" + std::to_string(info.index);
     });
 
+// The fence is for the session's names: the frames go where the command
+// line says, outside the folder too.
+TEST(ReplayFolderInside, FramesGoWhereTheCommandLineSays) {
+    RunFolder folder{{}};
+    const std::string outside = fs::path(folder.path()).parent_path().string() + "/seen";
+    folder.write("s.session", "mosak session 1\n10 1000 move 98 51\n20 2000 buttons 1\n40 3000 buttons 0\n"
+                              "60 4000 key 27\n");
+    const child_process::Result r =
+        child_process::run({program, "--replay", "s.session", "--frames", outside}, 60000,
+                           {"XDG_STATE_HOME=" + folder.path() + "/state"}, folder.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(outside + "/frame-00001.png")) << r.err;
+    EXPECT_TRUE(fs::exists(outside + "/frame-00002.png")) << r.err;
+}
+
 // Names that stay inside, links among them, are saved as recorded.
 TEST(ReplayFolderInside, SavesWhatStaysInside) {
     for (const std::string name : {"SUB/IN.PIC", "SUB/../IN.PIC", "./IN.PIC", "LINK.PIC"}) {
