@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // Written back: the same sizes and bitmap, then the writer's flush byte.
-    const std::string copy = fuzz::input_path() + ".blf";
+    const std::string copy = fuzz::input_file() + ".blf";
     save_font(copy.c_str());
     const std::vector<uint8_t> saved = read_all(copy);
     std::remove(copy.c_str());

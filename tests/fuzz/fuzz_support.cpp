@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,7 +24,12 @@ struct MenuTable {
 };
 MenuTable real_menus;
 
-void remove_input_file() { std::remove(input_path().c_str()); }
+std::string link_made;  // input_path()'s link, once made
+
+void remove_input_file() {
+    std::remove(input_file().c_str());
+    if (!link_made.empty()) std::remove(link_made.c_str());
+}
 
 }  // namespace
 
@@ -39,12 +45,11 @@ void check_equal(long got, long want, const char* what) {
     std::abort();
 }
 
-const std::string& input_path() {
+const std::string& input_file() {
     static const std::string path = [] {
         // In memory where the system has a folder for it: rewriting a file
         // on disk for every input costs more than most inputs.
         const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
-        // Short: the picture and palette targets type it into the dialog.
         std::string p = std::string(dir && *dir ? dir : "/tmp") + "/mf" + std::to_string(long(getpid()));
         std::atexit(remove_input_file);
         return p;
@@ -52,8 +57,22 @@ const std::string& input_path() {
     return path;
 }
 
+const std::string& input_path() {
+    static const std::string name = [] {
+        std::string short_name = "m";
+        for (unsigned long pid = unsigned(getpid()); pid > 0; pid /= 36)
+            short_name += "0123456789abcdefghijklmnopqrstuvwxyz"[pid % 36];
+        struct stat st;
+        if (::lstat(short_name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(short_name.c_str());
+        if (::symlink(input_file().c_str(), short_name.c_str()) != 0) return input_file();
+        link_made = short_name;
+        return short_name;
+    }();
+    return name;
+}
+
 void write_input(const uint8_t* data, size_t size) {
-    FILE* out = std::fopen(input_path().c_str(), "wb");
+    FILE* out = std::fopen(input_file().c_str(), "wb");
     check(out != nullptr, "cannot create the input file");
     check(size == 0 || std::fwrite(data, 1, size, out) == size, "cannot write the input file");
     check(std::fclose(out) == 0, "cannot write the input file");

@@ -18,7 +18,11 @@ namespace fuzz {
 void check(bool ok, const char* what);
 void check_equal(long got, long want, const char* what);
 
-// One file name per process, rewritten for every input: the loaders take names.
+// One file per process, rewritten for every input: the loaders take names.
+const std::string& input_file();
+// The name the targets type and the loaders open: short, as the text dialog
+// draws its whole field at every key; a link in the current folder to
+// input_file() where the folder takes one, else input_file() itself.
 const std::string& input_path();
 void write_input(const uint8_t* data, size_t size);
 

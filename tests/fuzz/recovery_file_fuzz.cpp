@@ -41,7 +41,7 @@ size_t pixels_at(const uint8_t* data, size_t size) {
 }
 
 const std::string& state_folder() {
-    static const std::string folder = fuzz::input_path() + ".state";
+    static const std::string folder = fuzz::input_file() + ".state";
     return folder;
 }
 
