@@ -249,4 +249,19 @@ TEST_F(TileSetRun, ASheetWithoutTheChunkAsksForTheTileSize) {
     run();
 }
 
+// Wrap Drawing on the background of a shown set draws where the copy shows
+// the pattern, and leaves alone a copy that shows another tile.
+TEST_F(TileSetRun, WrapDrawingUnderAShownSetDrawsOnlyWhereThePatternShows) {
+    pick("Add Tile").pick("Show Set").pick("Wrap Drawing").pick_colour(4);
+    tap(host, 220 + 24 + 2, 95 + 3);      // copy (1, 0): the other tile
+    tap(host, 220 + 24 + 3, 95 + 20 * 5 + 1);  // copy (1, 5): the pattern's own tile
+    check([] {
+        EXPECT_EQ(TileSetRun::tile_pixel(0, 2, 3), 0);
+        EXPECT_EQ(TileSetRun::tile_pixel(1, 2, 3), 0);
+        EXPECT_EQ(TileSetRun::tile_pixel(1, 3, 1), 4);
+        EXPECT_EQ(TileSetRun::tile_pixel(0, 3, 1), 0);
+    });
+    run();
+}
+
 }  // namespace

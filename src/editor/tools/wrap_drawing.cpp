@@ -3,6 +3,7 @@
 #include "device/device.h"
 #include "editor/commands/daily_tools.h"
 #include "editor/editor.h"
+#include "editor/files/tile_set.h"
 #include "editor/tools/tool_support.h"
 
 namespace {
@@ -23,6 +24,17 @@ int16_t grid_cell(int16_t v, int16_t origin, int16_t cells, int16_t under) {
     return floor_div(int16_t(v - origin - (1 - grid_showing)), scale);
 }
 
+// Under a shown set a copy on the background may show another tile than the
+// pattern; the tools draw into the pattern only, so such a copy is not drawn
+// on at all rather than drawn on in a tile it does not show.
+bool copy_shows_the_pattern(int16_t mx, int16_t my) {
+    if (!show_set || tile_count() < 2) return true;
+    const int16_t i = floor_div(int16_t(mx - pattern_x), xgridsize), j = floor_div(int16_t(my - pattern_y), ygridsize);
+    return tile_in_layout(tile_count(), current_tile(), i, j) == current_tile();
+}
+
+bool drawable = true;  // the pointer's copy shows the pattern
+
 }  // namespace
 
 bool on_tiled_background(int16_t x, int16_t y) {
@@ -40,8 +52,10 @@ void pointer_in_pattern(int16_t& x, int16_t& y) {
         // The background is laid in phase with the pattern area.
         x = int16_t(mx - pattern_x);
         y = int16_t(my - pattern_y);
+        drawable = copy_shows_the_pattern(mx, my);
         return;
     }
+    drawable = true;
     x = grid_cell(mx, gridx, xgridsize, picx(mx));
     y = grid_cell(my, gridy, ygridsize, picy(my));
 }
@@ -55,7 +69,7 @@ void draw_wrapped_stroke(stroke_frame frame) {
     do {
         int16_t px = x, py = y;
         wrap_into_pattern(px, py);
-        handle_drawing(px, py);
+        if (drawable) handle_drawing(px, py);
         // The tools that act once per pixel act again on the next one entered.
         int16_t nx = x, ny = y;
         while (buttonpressed() != 0 && nx == x && ny == y && !quit_requested()) pointer_in_pattern(nx, ny);
