@@ -637,7 +637,7 @@ TEST_F(RealWindow, TheTitleTellsTheToolWrapDrawingAndTheRampsWait) {
 // its environment names.
 TEST_F(RealWindow, KeepScreenColourIsKeptInTheSettingsFile) {
     std::vector<Action> actions{ws::move(rest_x, rest_y)};
-    for (const Action& a : menu_entry("Keep Screen Colour")) actions.push_back(a);
+    for (const Action& a : menu_entry("Keep Screen Colours")) actions.push_back(a);
     const ws::Replay expected = ws::replay(actions);
     play_all(actions, expected, "settings");
     if (HasFatalFailure()) return;

@@ -1,4 +1,4 @@
-// "Keep Screen Colour" in whole runs with the shipped menus: with the
+// "Keep Screen Colours" in whole runs with the shipped menus: with the
 // start-up palette the screen is the same whether it is on or off; with a
 // palette people share loaded, every pixel of the menu bar, an open menu, the
 // dialogs, the grid lines and the strip's lines takes the entry nearest to
@@ -68,7 +68,7 @@ struct ScreenColoursRun : PatternRun {
             check([&seen, name] { seen.screens[name] = screen(); });
         };
         pick_colour(40).draw(2, 2).draw(3, 2).pick_colour(15).draw(20, 17);
-        if (keep) pick("Keep Screen Colour");
+        if (keep) pick("Keep Screen Colours");
         if (!palette.empty()) {
             folder.write("shared.gpl", palette);
             pick("Load Palette").answer("shared.gpl");
@@ -214,7 +214,7 @@ struct KeptSetting : ::testing::Test {
         MenuClicks menus;
         platform::ScriptedHost host;
         folder.write("tango.gpl", tango);
-        if (toggle) menus.choose(host, "Keep Screen Colour");
+        if (toggle) menus.choose(host, "Keep Screen Colours");
         menus.choose(host, "Load Palette");
         host.type("tango.gpl\n").wait_ms(50);
         bool mapped = false;

@@ -59,7 +59,7 @@ const command added_commands[] = {
     {"Flip Brush Across", flip_brush_across},
     {"Flip Brush Down", flip_brush_down},
     {"Turn Brush Right", turn_brush_right},
-    {"Keep Screen Colour", toggle_keep_screen_colours},
+    {"Keep Screen Colours", toggle_keep_screen_colours},
 
     // tile sets
     {"Next Tile", next_tile},

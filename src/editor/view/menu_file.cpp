@@ -36,6 +36,24 @@ bool read_line(FILE* file, char* buffer) {
     return true;
 }
 
+// An entry line: read as every line is, less its last character, which is
+// its line feed when the line fits the read. An entry of the table's full
+// 19 characters, its line feed just behind the read, is kept whole and its
+// line feed taken, so the next read starts on the next line.
+bool read_entry(FILE* file, char* entry) {
+    if (!read_line(file, entry)) return false;
+    size_t length = std::strlen(entry);
+    if (length == size_t(line_limit - 1) && entry[length - 1] != '\n') {
+        long at = std::ftell(file);
+        int next = std::fgetc(file);
+        if (next == '\r') next = std::fgetc(file);
+        if (next == '\n') return true;
+        std::fseek(file, at, SEEK_SET);
+    }
+    if (length > 0) entry[length - 1] = '\0';  // a NUL byte can make it 0
+    return true;
+}
+
 // As atoi reads it, but a number beyond int saturates instead of wrapping.
 long count_in(const char* text) { return std::strtol(text, nullptr, 10); }
 
@@ -75,12 +93,10 @@ void load_menus(const uint8_t* filename, int16_t* nummenus, int16_t* menulength)
         bool ended = false;
         for (int16_t n = 1; n <= entries; n++) {
             char* entry = reinterpret_cast<char*>(menu[m][n]);
-            if (!read_line(file, entry)) {
+            if (!read_entry(file, entry)) {
                 ended = true;
                 break;
             }
-            size_t length = std::strlen(entry);
-            if (length > 0) entry[length - 1] = '\0';  // a NUL byte can make it 0
             menulength[m] = n;
         }
         // Entries past the table are read and dropped so the next menu

@@ -1,4 +1,4 @@
-// Private: "Keep Screen Colour". While it is on, the screen's own parts
+// Private: "Keep Screen Colours". While it is on, the screen's own parts
 // (menu bar, menus, dialogs, grid lines, the strip's lines and outlines) are
 // drawn in the entry of the palette in force nearest to the colour each has
 // with the start-up palette, and drawn again whenever the palette changes.

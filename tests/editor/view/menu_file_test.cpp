@@ -57,6 +57,18 @@ TEST_F(MenuFile, LongLineIsSplitIntoNineteenByteReads) {
     EXPECT_EQ(text(0, 2), "TUVWXY");              // the rest of the line is the next entry
 }
 
+TEST_F(MenuFile, AnEntryOfNineteenCharactersIsKeptWhole) {
+    // Its line feed falls just behind the read: taken with it, LF or CR LF,
+    // and the next line is the next entry. Twenty characters still split.
+    for (const char* end : {"\n", "\r\n"}) {
+        load(std::string("1\nOptions\n3\nKeep Screen Colours") + end + "Exit" + end + "ABCDEFGHIJKLMNOPQRST\n");
+        EXPECT_EQ(lengths[0], 3);
+        EXPECT_EQ(text(0, 1), "Keep Screen Colours");
+        EXPECT_EQ(text(0, 2), "Exit");
+        EXPECT_EQ(text(0, 3), "ABCDEFGHIJKLMNOPQR");
+    }
+}
+
 TEST_F(MenuFile, CountsReadAsByAtoi) {
     load("  2 menus\nA\n1 entry\nx\nB\n+0\n");
     EXPECT_EQ(count, 2);
