@@ -21,6 +21,7 @@
 #include "e2e/forked_session.h"
 #include "e2e/kept_pattern_file.h"
 #include "e2e/pattern_run.h"
+#include "editor/files/tile_set.h"
 #include "e2e/save_faults.h"
 #include "editor/files/recovery.h"
 #include "editor/history/history.h"
@@ -162,6 +163,27 @@ TEST_F(RecoveryRun, YesBringsBackThePatternItsSizeAndColours) {
     run();
     EXPECT_TRUE(kept().empty());
     EXPECT_EQ(file("BACK.PIC").size(), 2u + 27 * 8);  // trimmed to (3, 2)-(29, 9)
+}
+
+// A tile set comes back whole: every tile, and the same one on the grid.
+TEST_F(RecoveryRun, YesBringsBackTheWholeTileSet) {
+    tap(host, cell_x(0), cell_y(0));  // colour 15 in tile 1
+    pick("Add Tile");
+    pick_colour(42);
+    tap(host, cell_x(1), cell_y(0));  // and 42 in its copy, tile 2
+    pick("Add Tile").pick("Previous Tile");
+    run();
+    check([] { EXPECT_TRUE(asks(question)); });
+    press_key(13).check([] {
+        ASSERT_EQ(tile_count(), 3);
+        EXPECT_EQ(current_tile(), 1);
+        EXPECT_EQ(pattern(0, 0), 15);
+        EXPECT_EQ(pattern(1, 0), 42);
+        EXPECT_EQ(kept_tile(0)[0], 15);
+        EXPECT_EQ(kept_tile(0)[1], 0);
+        EXPECT_EQ(kept_tile(2)[1], 42);
+    });
+    run();
 }
 
 // A host that can be left at any moment keeps the file up to date while the

@@ -150,6 +150,8 @@ printf MOSAKRF1 > "$p/signature-only"
 { printf MOSAKRF2; bytes 24 20; palette; ramp 768 0; bytes 0 0 0 0 0 0 0; ramp 480 3; } > "$p/no-file-yet"
 { printf MOSAKRF2; bytes 4 3; palette; ramp 768 5; bytes 1 16 0 2 0 9 0 0 128; printf tile.png; ramp 12; } \
     > "$p/name-cut-short"
+# The third version: a tile set, its count, current tile and other tiles after the pixels.
+{ printf MOSAKRF3; bytes 2 1; palette; ramp 768 0; bytes 0 0 0 0 0 0 0; bytes 5 6 3 1 1 2 7 8; } > "$p/tile-set"
 
 # --- session files: the first line, then POLL TIME WHAT lines ---------------------
 p="$out/session_file"

@@ -21,11 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the pixels begin in a file of either layout, said once more on its
-// own terms; 0 for a file of neither.
+// Where the pixels begin in a file of any of the layouts, said once more on
+// its own terms; 0 for a file of none. A tile set's file is the second
+// layout with its other tiles after the pixels.
 size_t pixels_at(const uint8_t* data, size_t size) {
     const bool first = size >= 778 && std::memcmp(data, "MOSAKRF1", 8) == 0;
-    const bool second = size >= 1553 && std::memcmp(data, "MOSAKRF2", 8) == 0;
+    const bool set = size >= 1553 && std::memcmp(data, "MOSAKRF3", 8) == 0;
+    const bool second = set || (size >= 1553 && std::memcmp(data, "MOSAKRF2", 8) == 0);
     if (!first && !second) return 0;
     const size_t w = data[8], h = data[9];
     if (w < 1 || w > 100 || h < 1 || h > 100) return 0;
@@ -34,7 +36,11 @@ size_t pixels_at(const uint8_t* data, size_t size) {
     if (first) return size == 778 + w * h ? 778 : 0;
     const size_t entries = data[1547] + 256u * data[1548], alphas = data[1549] + 256u * data[1550],
                  name = data[1551] + 256u * data[1552];
-    if (data[1546] > 1 || entries > 256 || alphas > 256 || name > 256 || size != 1553 + alphas + name + w * h)
+    const size_t base = 1553 + alphas + name + w * h;
+    if (data[1546] > 1 || entries > 256 || alphas > 256 || name > 256) return 0;
+    if (!set && size != base) return 0;
+    if (set && (size < base + 2 || data[base] < 2 || data[base] > 64 || data[base + 1] >= data[base] ||
+                size != base + 2 + (data[base] - 1u) * w * h))
         return 0;
     if (std::memchr(data + 1553 + alphas, 0, name)) return 0;
     return 1553 + alphas + name;
@@ -96,9 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t n = write_kept_pattern(kept, back.data());
         kept_pattern again;
         fuzz::check(n > 0 && read_kept_pattern(back.data(), n, again), "written back as a file that reads");
-        if (data[7] == '2')
+        if (data[7] != '1')
             fuzz::check(n == size && std::memcmp(back.data(), data, size) == 0, "written back byte for byte");
-        fuzz::check(again.pixels == kept.pixels && again.dac == kept.dac && again.name == kept.name,
+        fuzz::check(again.pixels == kept.pixels && again.dac == kept.dac && again.name == kept.name &&
+                        again.tiles == kept.tiles && again.current_tile == kept.current_tile,
                     "written back as the same pattern");
     }
     offer_at_start(data, size, pixels);

@@ -126,6 +126,10 @@ kept_pattern kept_of(const pattern_state& now) {
     kept.palette_entries = int16_t(now.doc.palette_entries);
     kept.alpha = now.doc.alpha;
     kept.name = now.file_name;
+    if (now.tiles.tiles.size() > 1) {
+        kept.tiles = now.tiles.tiles;
+        kept.current_tile = now.tiles.current;
+    }
     return kept;
 }
 

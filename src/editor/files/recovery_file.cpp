@@ -17,7 +17,14 @@
 //                   left; each a palette index
 //
 // The file is exactly 1553 + a + n + w * h bytes long; anything else is not
-// one. The two-byte numbers have their low byte first. A file of the first
+// one. A tile set's file, "MOSAKRF3", goes on after the pixels (those of the
+// set's current tile) with
+//
+//   ..      1       t, the tiles in the set, 2-64
+//   ..      1       c, the current one, 0 to t - 1
+//   ..      (t - 1) * w * h   the other tiles in order, each as the pixels
+//
+// and is exactly that much longer. The two-byte numbers have their low byte first. A file of the first
 // version, "MOSAKRF1", holds the signature, the sizes, the display palette
 // and the pixels alone (778 + w * h bytes).
 #include "editor/files/recovery_file.h"
@@ -27,6 +34,7 @@
 namespace {
 
 constexpr char signature[8] = {'M', 'O', 'S', 'A', 'K', 'R', 'F', '2'};
+constexpr char set_signature[8] = {'M', 'O', 'S', 'A', 'K', 'R', 'F', '3'};
 constexpr char first_signature[8] = {'M', 'O', 'S', 'A', 'K', 'R', 'F', '1'};
 constexpr size_t first_header = 10 + 768;
 constexpr size_t longest_name = 256;
@@ -66,7 +74,12 @@ size_t write_kept_pattern(const kept_pattern& kept, uint8_t* out) {
     if (kept.pixels.size() != count || kept.kind > 1 || kept.palette_entries < 0 || kept.palette_entries > 256 ||
         kept.alpha.size() > 256 || kept.name.size() > longest_name || kept.name.find('\0') != std::string::npos)
         return 0;
-    std::memcpy(out, signature, sizeof signature);
+    const size_t tiles = kept.tiles.size();
+    if (tiles == 1 || tiles > 64 || (tiles > 1 && (kept.current_tile < 0 || size_t(kept.current_tile) >= tiles)))
+        return 0;
+    for (size_t k = 0; k < tiles; k++)
+        if (kept.tiles[k].size() != (k == size_t(kept.current_tile) ? 0 : count)) return 0;
+    std::memcpy(out, tiles > 1 ? set_signature : signature, sizeof signature);
     out[8] = uint8_t(kept.xsize);
     out[9] = uint8_t(kept.ysize);
     std::memcpy(out + 10, kept.dac.data(), 768);
@@ -81,20 +94,41 @@ size_t write_kept_pattern(const kept_pattern& kept, uint8_t* out) {
     std::memcpy(at, kept.name.data(), kept.name.size());
     at += kept.name.size();
     std::memcpy(at, kept.pixels.data(), count);
-    return size_t(at - out) + count;
+    at += count;
+    if (tiles > 1) {
+        *at++ = uint8_t(tiles);
+        *at++ = uint8_t(kept.current_tile);
+        for (size_t k = 0; k < tiles; k++) {
+            if (k == size_t(kept.current_tile)) continue;
+            std::memcpy(at, kept.tiles[k].data(), count);
+            at += count;
+        }
+    }
+    return size_t(at - out);
 }
 
 bool read_kept_pattern(const uint8_t* bytes, size_t n, kept_pattern& out) {
     if (n >= first_header && std::memcmp(bytes, first_signature, sizeof first_signature) == 0)
         return read_first_version(bytes, n, out);
-    if (n < kept_pattern_header || std::memcmp(bytes, signature, sizeof signature) != 0) return false;
+    if (n < kept_pattern_header) return false;
+    const bool set = std::memcmp(bytes, set_signature, sizeof set_signature) == 0;
+    if (!set && std::memcmp(bytes, signature, sizeof signature) != 0) return false;
     const int16_t w = bytes[8], h = bytes[9];
     const size_t entries = get16(bytes + 1547), alphas = get16(bytes + 1549), name = get16(bytes + 1551);
     if (!size_in_range(w) || !size_in_range(h) || bytes[1546] > 1 || entries > 256 || alphas > 256 ||
         name > longest_name || !six_bit(bytes + 10))
         return false;
     const size_t count = size_t(w) * size_t(h);
-    if (n != kept_pattern_header + alphas + name + count) return false;
+    const size_t base = kept_pattern_header + alphas + name + count;
+    size_t tiles = 0, current = 0;
+    if (set) {
+        if (n < base + 2) return false;
+        tiles = bytes[base];
+        current = bytes[base + 1];
+        if (tiles < 2 || tiles > 64 || current >= tiles || n != base + 2 + (tiles - 1) * count) return false;
+    } else if (n != base) {
+        return false;
+    }
     const uint8_t* at = bytes + kept_pattern_header;
     const std::string file_name(reinterpret_cast<const char*>(at + alphas), name);
     if (file_name.find('\0') != std::string::npos) return false;
@@ -107,6 +141,16 @@ bool read_kept_pattern(const uint8_t* bytes, size_t n, kept_pattern& out) {
     out.palette_entries = int16_t(entries);
     out.alpha.assign(at, at + alphas);
     out.name = file_name;
-    out.pixels.assign(at + alphas + name, bytes + n);
+    out.pixels.assign(at + alphas + name, at + alphas + name + count);
+    if (set) {
+        out.current_tile = int16_t(current);
+        out.tiles.resize(tiles);
+        const uint8_t* tile = bytes + base + 2;
+        for (size_t k = 0; k < tiles; k++) {
+            if (k == current) continue;
+            out.tiles[k].assign(tile, tile + count);
+            tile += count;
+        }
+    }
     return true;
 }

@@ -21,10 +21,14 @@ struct kept_pattern {
     int16_t palette_entries = 0;  // 0-256
     std::vector<uint8_t> alpha;   // up to 256
     std::string name;             // up to 256 bytes
+    // A tile set: every tile in order, the current one's entry empty (its
+    // pixels are `pixels`), and which it is. One tile: empty.
+    std::vector<std::vector<uint8_t>> tiles;
+    int16_t current_tile = 0;
 };
 
 constexpr size_t kept_pattern_header = 8 + 2 + 768 + 768 + 1 + 3 * 2;
-constexpr size_t kept_pattern_largest = kept_pattern_header + 256 + 256 + 100 * 100;
+constexpr size_t kept_pattern_largest = kept_pattern_header + 256 + 256 + 2 + 64 * 100 * 100;
 
 // Writes the file's bytes into `out` (room for kept_pattern_largest) and
 // gives their count; 0 for a size outside 1-100 or a document the layout

@@ -13,6 +13,7 @@
 #include "device/device.h"
 #include "dialogs/dialogs.h"
 #include "editor/files/document.h"
+#include "editor/files/tile_set.h"
 #include "editor/view/display_colours.h"
 #include "editor/commands/grid_resize.h"
 #include "editor/history/history.h"
@@ -43,6 +44,14 @@ void show_kept(const kept_pattern& kept) {
     doc.palette_entries = kept.palette_entries;
     doc.alpha = kept.alpha;
     doc.content = nullptr;
+    // A set comes back whole, the same tile on the grid.
+    tile_set_state set;
+    if (!kept.tiles.empty()) {
+        set.tiles = kept.tiles;
+        set.current = kept.current_tile;
+    }
+    set.generation = tile_set_generation() + 1;
+    put_back_tiles(set);
 }
 
 }  // namespace
