@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t lengths[menu_count_limit] = {-7, -7, -7, -7, -7};
     int16_t count = -7;
     load_menus(reinterpret_cast<const uint8_t*>(fuzz::input_path().c_str()), &count, lengths);
-    fuzz::check(count >= 0 && count <= 4, "between 0 and 4 menus");
+    fuzz::check(count >= 0 && count <= menu_count_limit, "between 0 and the limit of menus");
     nummenus = count;
-    for (int m = 0; m < 4; ++m) {
+    for (int m = 0; m < menu_count_limit; ++m) {
         if (m >= count) {
             for (int n = 0; n <= menu_entry_limit; ++n) fuzz::check(untouched(m, n), "no text beyond the last menu");
             continue;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             size_t(64000 - 320 * bar_rows)) == 0,
                 "the menu bar draws only in its rows");
     // Titles past the right edge can't be clicked, so only these menus open.
-    bool reachable[4] = {false, false, false, false};
+    bool reachable[menu_count_limit] = {};
     for (int16_t x = 0; x < 320; ++x) {
         const int16_t cm = current_menu(x, 3, count);
         fuzz::check(cm >= -1 && cm < count, "a title under the pointer is one of the menus");

@@ -26,6 +26,7 @@ public:
     template <typename Event, typename KindOf, typename Handle>
     bool apply(EmulatedPC& pc, Host& host, std::deque<Event>& pending, KindOf kind_of, Handle handle) {
         bool applied = false;
+        bool moved = false;
         while (!pending.empty()) {
             // A program waiting without reading the mouse (for a key, say)
             // makes none of the reads: then the moment alone holds the
@@ -37,10 +38,17 @@ public:
             const Kind kind = kind_of(ev);
             const bool stroke = kind == Kind::move && pc.mouse_buttons() != 0;
             if ((kind == Kind::button || stroke) && reads < settle_reads_) break;
+            // Nor right behind a move to a waiting program, which may be
+            // between its reads of x and y: the move wakes it, and its
+            // reads then hold the button change as a busy program's do.
+            if (kind == Kind::button && moved) break;
             pending.pop_front();
             handle(ev);
             applied = true;
-            if (kind == Kind::move) settle_reads_ = pc.mouse_status_reads() + move_settle_reads;
+            if (kind == Kind::move) {
+                settle_reads_ = pc.mouse_status_reads() + move_settle_reads;
+                moved = true;
+            }
             // A program gone quiet under a held button (while a button change
             // held the queue) reads again once the pointer moves: one move,
             // not the whole burst behind it.
