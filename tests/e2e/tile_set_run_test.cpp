@@ -249,17 +249,60 @@ TEST_F(TileSetRun, ASheetWithoutTheChunkAsksForTheTileSize) {
     run();
 }
 
-// Wrap Drawing on the background of a shown set draws where the copy shows
-// the pattern, and leaves alone a copy that shows another tile.
-TEST_F(TileSetRun, WrapDrawingUnderAShownSetDrawsOnlyWhereThePatternShows) {
+// Wrap Drawing on the background of a shown set draws into the tile the
+// copy shows: the grid stays on the current tile, every copy of the tile drawn
+// into shows the dot, and undo takes the dot back on its own tile.
+TEST_F(TileSetRun, WrapDrawingUnderAShownSetDrawsIntoTheTileACopyShows) {
     pick("Add Tile").pick("Show Set").pick("Wrap Drawing").pick_colour(4);
-    tap(host, 220 + 24 + 2, 95 + 3);      // copy (1, 0): the other tile
-    tap(host, 220 + 24 + 3, 95 + 20 * 5 + 1);  // copy (1, 5): the pattern's own tile
+    tap(host, 220 + 24 + 2, 95 + 3);  // copy (1, 0): the first tile, the second current
     check([] {
-        EXPECT_EQ(TileSetRun::tile_pixel(0, 2, 3), 0);
+        EXPECT_EQ(current_tile(), 1);
+        EXPECT_EQ(TileSetRun::tile_pixel(0, 2, 3), 4);
         EXPECT_EQ(TileSetRun::tile_pixel(1, 2, 3), 0);
+        EXPECT_TRUE(cells_show_pattern());
+        EXPECT_EQ(pixel(220 + 24 + 2, 95 + 3), 4);       // the copy clicked
+        EXPECT_EQ(pixel(220 + 2, 95 + 20 + 3), 4);       // copy (0, 1): the first tile too
+        EXPECT_EQ(pixel(220 + 48 + 2, 95 + 3), 0);       // copy (2, 0): the current tile
+    });
+    tap(host, 220 + 24 + 3, 95 + 20 * 5 + 1);  // copy (1, 5): the current tile
+    check([] {
         EXPECT_EQ(TileSetRun::tile_pixel(1, 3, 1), 4);
         EXPECT_EQ(TileSetRun::tile_pixel(0, 3, 1), 0);
+    });
+    key(ctrl_z).check([] {
+        EXPECT_EQ(current_tile(), 1);
+        EXPECT_EQ(TileSetRun::tile_pixel(1, 3, 1), 0);
+        EXPECT_EQ(TileSetRun::tile_pixel(0, 2, 3), 4);
+    });
+    key(ctrl_z).check([] {  // the first tile's dot: that tile comes back without it
+        EXPECT_EQ(current_tile(), 0);
+        EXPECT_EQ(TileSetRun::tile_pixel(0, 2, 3), 0);
+        EXPECT_EQ(TileSetRun::tile_pixel(1, 2, 3), 0);
+        EXPECT_TRUE(cells_show_pattern());
+    });
+    key(ctrl_y).check([] {
+        EXPECT_EQ(current_tile(), 0);
+        EXPECT_EQ(TileSetRun::tile_pixel(0, 2, 3), 4);
+    });
+    run();
+}
+
+// A stroke stays in the tile its press's copy shows: running on into a copy
+// of another tile draws nothing there, and one undo takes the stroke back.
+TEST_F(TileSetRun, AWrappedStrokeKeepsToTheTileItBeganIn) {
+    pick("Add Tile").pick("Show Set").pick("Wrap Drawing").pick_colour(4);
+    host.move(220 + 24 + 20, 95 + 10).wait_ms(5).press().wait_ms(20);  // copy (1, 0): the first tile
+    for (int x = 21; x <= 24 + 3; x++) host.move(220 + 24 + x, 95 + 10).wait_ms(10);  // on into copy (2, 0)
+    host.release().wait_ms(10);
+    check([] {
+        EXPECT_EQ(current_tile(), 1);
+        for (int x = 20; x < 24; x++) EXPECT_EQ(TileSetRun::tile_pixel(0, x, 10), 4) << x;
+        for (int x = 0; x < 24; x++) EXPECT_EQ(TileSetRun::tile_pixel(1, x, 10), 0) << x;
+        EXPECT_EQ(TileSetRun::tile_pixel(0, 0, 10), 0);
+    });
+    key(ctrl_z).check([] {
+        EXPECT_EQ(current_tile(), 0);
+        for (int x = 0; x < 24; x++) EXPECT_EQ(TileSetRun::tile_pixel(0, x, 10), 0) << x;
     });
     run();
 }

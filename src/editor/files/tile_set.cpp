@@ -15,6 +15,7 @@ namespace {
 std::vector<std::vector<uint8_t>> tiles(1);
 int16_t current = 0;
 uint64_t generation = 0;
+int16_t viewed = -1;
 
 uint8_t* area_row(int16_t y) { return vmem + (pattern_y + y) * 320 + pattern_x; }
 
@@ -72,6 +73,9 @@ void make_tile_current(int16_t k) {
     tiles[size_t(k)] = {};
     current = k;
 }
+
+int16_t tile_on_view() { return viewed < 0 ? current : viewed; }
+void keep_view_on_tile(int16_t k) { viewed = k; }
 
 size_t tile_set_state::bytes() const {
     size_t n = sizeof *this;

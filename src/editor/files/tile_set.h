@@ -23,6 +23,13 @@ bool delete_tile();
 // Tile k becomes the pattern: the pattern is kept as its tile, tile k's
 // pixels go into the pattern area. The caller redraws the views.
 void make_tile_current(int16_t k);
+// The tile the grid and the background are laid out from: the current one,
+// except while a stroke on the background draws into the tile a copy shows
+// and the views stay on the tile they showed (`keep_view_on_tile`).
+int16_t tile_on_view();
+// k: the views keep to tile k while another is current; -1: they follow the
+// current tile again.
+void keep_view_on_tile(int16_t k);
 
 // The kept tiles as they stand, for the undo history: the current one's entry
 // is empty (its pixels are the pattern's). `generation` moves with every

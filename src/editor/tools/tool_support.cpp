@@ -2,6 +2,7 @@
 
 #include "device/device.h"
 #include "editor/editor.h"
+#include "editor/files/tile_set.h"
 #include "graphics/graphics.h"
 
 uint8_t tool_colour_or_erase() {
@@ -18,6 +19,7 @@ void set_pattern_pixel(int16_t x, int16_t y, uint8_t c) {
 }
 
 void fill_cell_box(int16_t x, int16_t y, uint8_t c) {
+    if (tile_on_view() != current_tile()) return;  // the grid shows another tile
     if (scale == 1 && grid_showing) {
         // The cell formula gives 2 x 2 pixels here, three of them the next
         // cells'. A whole redraw shows pixel (x, y) at (gridx + x, gridy + y)

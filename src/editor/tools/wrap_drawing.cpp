@@ -4,6 +4,7 @@
 #include "editor/commands/daily_tools.h"
 #include "editor/editor.h"
 #include "editor/files/tile_set.h"
+#include "editor/history/history.h"
 #include "editor/tools/tool_support.h"
 
 namespace {
@@ -25,15 +26,41 @@ int16_t grid_cell(int16_t v, int16_t origin, int16_t cells, int16_t under) {
 }
 
 // Under a shown set a copy on the background may show another tile than the
-// pattern; the tools draw into the pattern only, so such a copy is not drawn
-// on at all rather than drawn on in a tile it does not show.
-bool copy_shows_the_pattern(int16_t mx, int16_t my) {
-    if (!show_set || tile_count() < 2) return true;
+// one on the grid: the tile copy (i, j) of the layout shows.
+int16_t tile_of_copy(int16_t mx, int16_t my) {
+    if (!show_set || tile_count() < 2) return current_tile();
     const int16_t i = floor_div(int16_t(mx - pattern_x), xgridsize), j = floor_div(int16_t(my - pattern_y), ygridsize);
-    return tile_in_layout(tile_count(), current_tile(), i, j) == current_tile();
+    return tile_in_layout(tile_count(), tile_on_view(), i, j);
 }
 
-bool drawable = true;  // the pointer's copy shows the pattern
+// A stroke draws into the tile its press's copy shows; where the pointer goes
+// on to a copy of another tile, nothing is drawn.
+bool drawable = true;
+int16_t pointed_tile = 0;
+
+// The tools draw into the current tile, so the tile drawn into becomes current
+// for the stroke, a step of its own, while the grid and the layout stay on the
+// tile they showed.
+void draw_into_tile(int16_t k) {
+    const int16_t on_view = current_tile();
+    end_step();  // the one begun at the press: nothing changed yet
+    showmouse(0);
+    keep_view_on_tile(on_view);
+    make_tile_current(k);
+    showmouse(1);
+    follow_tile_change();
+    begin_step();
+}
+
+void back_to_tile(int16_t k) {
+    end_step();  // the stroke, undone on the tile it drew into
+    showmouse(0);
+    make_tile_current(k);
+    keep_view_on_tile(-1);
+    update_pattern();
+    showmouse(1);
+    follow_tile_change();
+}
 
 }  // namespace
 
@@ -52,7 +79,8 @@ void pointer_in_pattern(int16_t& x, int16_t& y) {
         // The background is laid in phase with the pattern area.
         x = int16_t(mx - pattern_x);
         y = int16_t(my - pattern_y);
-        drawable = copy_shows_the_pattern(mx, my);
+        pointed_tile = tile_of_copy(mx, my);
+        drawable = pointed_tile == current_tile();
         return;
     }
     drawable = true;
@@ -66,6 +94,11 @@ void draw_wrapped_stroke(stroke_frame frame) {
     frame_in_use = frame;
     int16_t x, y;
     pointer_in_pattern(x, y);
+    const int16_t on_view = current_tile();
+    if (frame == stroke_frame::background && pointed_tile != on_view) {
+        draw_into_tile(pointed_tile);
+        drawable = true;
+    }
     do {
         int16_t px = x, py = y;
         wrap_into_pattern(px, py);
@@ -76,6 +109,7 @@ void draw_wrapped_stroke(stroke_frame frame) {
         x = nx;
         y = ny;
     } while (buttonpressed() != 0 && !quit_requested());
+    if (current_tile() != on_view) back_to_tile(on_view);
     frame_in_use = stroke_frame::grid;
 }
 

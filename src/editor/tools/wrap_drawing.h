@@ -1,6 +1,6 @@
 // Private: Wrap Drawing. While it is on, a stroke runs on past the pattern's
 // edges and comes back at the opposite side, and the tiled background takes
-// strokes too, as the pattern pixels it shows.
+// strokes too, into the tile each copy of it shows.
 #pragma once
 #include <cstdint>
 

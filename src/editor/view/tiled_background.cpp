@@ -84,7 +84,7 @@ public:
         // repeats them, one doubling at a time.
         const int32_t distinct = n < tiles ? n : tiles;
         for (int32_t t = 0; t < distinct; t++) {
-            const int16_t k = tile_in_layout(int16_t(n), current_tile(), k_min_ + t, 0);
+            const int16_t k = tile_in_layout(int16_t(n), tile_on_view(), k_min_ + t, 0);
             const uint8_t* kept = kept_tile(k);
             for (int32_t y = 0; y < h; y++) {
                 const uint8_t* from = kept ? kept + y * w : vmem + (pattern_y + y) * 320 + pattern_x;
@@ -139,8 +139,19 @@ void tiled_background_cleared() { drawn = false; }
 void update_pattern() {
     if (show_set && tile_count() > 1) {
         const set_strip strip;
+        // While the view keeps to another tile, the pattern area holds the
+        // current one, which its copy in the layout would paint over.
+        std::vector<uint8_t> own;
+        const size_t w = size_t(xgridsize);
+        if (tile_on_view() != current_tile())
+            for (int16_t y = 0; y < ygridsize; y++) {
+                const uint8_t* row = vmem + (pattern_y + y) * 320 + pattern_x;
+                own.insert(own.end(), row, row + w);
+            }
         for_each_rectangle(
             [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2) { strip.paint(x1, y1, x2, y2); });
+        for (size_t y = 0; y * w < own.size(); y++)
+            std::memcpy(vmem + (pattern_y + y) * 320 + pattern_x, &own[y * w], w);
         drawn = true;
         return;
     }
