@@ -44,24 +44,10 @@ formats::picture pattern_picture() {
     return pic;
 }
 
-// Asks for the name as "Save as..." does; false on Cancel or an empty name.
-// A name too long to hold shows the save failure. Pointer hidden.
-bool ask_export_name(char* name) {
-    int8_t c = 0;
-    const char* typed = taketext("What would you like to call it?", &c, 2, "Okay", 13, "Cancel", 27);
-    if (c != 0 || typed[0] == '\0') return false;
-    if (std::strlen(typed) > name_limit) {
-        report_unsavable();
-        return false;
-    }
-    std::strcpy(name, typed);
-    return true;
-}
-
 void export_picture(const formats::picture& pic) {
-    char name[name_limit + 1];
+    char name[file_name_room];
     showmouse(0);
-    if (ask_export_name(name)) {
+    if (ask_file_name(name)) {
         const std::vector<uint8_t> png = formats::write_png(pic);
         if (png.empty() || !platform::save_file(name, png.data(), png.size())) report_unsavable();
     }

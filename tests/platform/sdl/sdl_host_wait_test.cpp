@@ -35,17 +35,24 @@ SDL_Event text_event(const char* utf8) {
     return ev;
 }
 
+// The PC in mode 13h on an offscreen window.
+struct SdlHostWaiting : ::testing::Test {
+    EmulatedPC pc;
+    SdlHost host;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!host.open("mosak wait test")) GTEST_SKIP() << "no video driver: " << host.error();
+        pc.attach(&host);
+        pc.set_mode(mode_13h);
+        pc.mouse_reset();
+    }
+    void TearDown() override { pc.attach(nullptr); }
+};
+
 // A click, then a key, while the program polls the keyboard only (as it
 // does while it waits for any key): the mouse reads that pace a click never
 // come, yet the key must.
-TEST(SdlHostWaiting, AKeyBehindAClickReachesAProgramReadingOnlyKeys) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EmulatedPC pc;
-    SdlHost host;
-    if (!host.open("mosak wait test")) GTEST_SKIP() << "no video driver: " << host.error();
-    pc.attach(&host);
-    pc.set_mode(mode_13h);
-    pc.mouse_reset();
+TEST_F(SdlHostWaiting, AKeyBehindAClickReachesAProgramReadingOnlyKeys) {
     const ViewRect v = host.view();
     const int x = v.x + v.w / 2, y = v.y + v.h / 2;
     SDL_Event events[] = {button_event(SDL_MOUSEBUTTONDOWN, x, y), button_event(SDL_MOUSEBUTTONUP, x, y),
@@ -62,20 +69,12 @@ TEST(SdlHostWaiting, AKeyBehindAClickReachesAProgramReadingOnlyKeys) {
     EXPECT_EQ(pc.read_key(), 'a');
     EXPECT_TRUE(pressed_seen) << "the press was held for the program to see";
     EXPECT_EQ(pc.mouse_buttons(), 0) << "the release came before the key";
-    pc.attach(nullptr);
 }
 
 // A move and a click arriving together while the program idles reading x,
 // y and the buttons, each a call of its own: the press is seen only in a
 // pass whose x and y were both read after the move.
-TEST(SdlHostWaiting, AClickBehindAMoveToAnIdleProgramComesWithBothCoordinates) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    EmulatedPC pc;
-    SdlHost host;
-    if (!host.open("mosak wait test")) GTEST_SKIP() << "no video driver: " << host.error();
-    pc.attach(&host);
-    pc.set_mode(mode_13h);
-    pc.mouse_reset();
+TEST_F(SdlHostWaiting, AClickBehindAMoveToAnIdleProgramComesWithBothCoordinates) {
     int16_t x = 0, y = 0, ignored = 0;
     uint8_t buttons = 0, unused = 0;
     for (int pass = 0; pass < 200 && !pc.program_waiting(); pass++) pc.mouse_status(x, y, buttons);
@@ -109,7 +108,6 @@ TEST(SdlHostWaiting, AClickBehindAMoveToAnIdleProgramComesWithBothCoordinates) {
         SDL_Delay(1);
     }
     EXPECT_TRUE(pressed_seen);
-    pc.attach(nullptr);
 }
 
 }  // namespace
