@@ -6,9 +6,11 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace folder_watch {
@@ -56,10 +58,17 @@ inline std::set<std::string> temporaries(const std::string& folder) {
     return found;
 }
 
-// Empty when the folder has no temporary that `before` lacks.
+// Empty when the folder has no temporary that `before` lacks. Tests running
+// beside this one save into shared folders too, and their temporaries live
+// for the moment of a write; one still there a little later was left behind.
 inline std::string new_temporary(const std::string& folder, const std::set<std::string>& before) {
+    std::set<std::string> fresh;
     for (const std::string& t : temporaries(folder))
-        if (!before.count(t)) return "\"" + t + "\" was created";
+        if (!before.count(t)) fresh.insert(t);
+    if (fresh.empty()) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const std::string& t : temporaries(folder))
+        if (fresh.count(t)) return "\"" + t + "\" was created";
     return {};
 }
 

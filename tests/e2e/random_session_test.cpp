@@ -21,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "e2e/folder_watch.h"
 #include "e2e/run_folder.h"
@@ -303,6 +304,13 @@ TEST(SessionChecks, FolderWatchNamesWhatChanged) {
     std::ofstream(folder + "/.mosak-Ab12Cd") << "1";
     EXPECT_EQ(folder_watch::new_temporary(folder, temporaries),
               "\"" + folder + "/.mosak-Ab12Cd\" was created");
+    std::filesystem::remove(folder + "/.mosak-Ab12Cd");
+    // Another test's save in a shared folder: its temporary is gone a moment later.
+    std::ofstream(folder + "/.mosak-Ef34Gh") << "1";
+    std::thread other([&] { std::filesystem::remove(folder + "/.mosak-Ef34Gh"); });
+    EXPECT_EQ(folder_watch::new_temporary(folder, temporaries), "");
+    other.join();
+    std::ofstream(folder + "/.mosak-Ab12Cd") << "1";
     std::ofstream(folder + "/written") << "22";
     EXPECT_EQ(folder_watch::touched(before), "\"" + folder + "/written\" was written");
     std::ofstream(folder + "/made") << "1";
