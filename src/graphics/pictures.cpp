@@ -3,6 +3,7 @@
 // worked out in 32 bits so a picture near the edge of the coordinate range
 // cannot wrap on screen.
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "graphics/drawing_mode.h"
@@ -59,7 +60,10 @@ void put(int16_t x1, int16_t y1, const uint8_t* picture, int8_t mode) {
                 if (y < 0 || y >= kHeight) continue;
                 const uint8_t* s = src + row * w + (from - x1);
                 uint8_t* d = vmem + y * kWidth;
-                for (int32_t x = from; x < to; ++x) Op::apply(d[x], *s++);
+                if constexpr (std::is_same_v<Op, CopyOp>)
+                    std::memcpy(d + from, s, size_t(to - from));  // whole rows, not a call per pixel
+                else
+                    for (int32_t x = from; x < to; ++x) Op::apply(d[x], *s++);
             }
         },
         UNDER_MODE);

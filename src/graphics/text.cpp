@@ -7,27 +7,27 @@
 void putfont(int16_t x1, int16_t y1, const uint8_t* picture, uint8_t colour, int8_t mode) {
     int8_t reduced = int8_t(mode % 7);
     if (reduced < 0) return;
-    uint8_t w = picture[0];
-    uint8_t h = picture[1];
+    const int w = picture[0], h = picture[1];
+    // The part of the glyph on the screen, found once for the glyph rather
+    // than tested at every pixel.
+    const int first_column = x1 < 0 ? -x1 : 0, end_column = w < 320 - x1 ? w : 320 - x1;
+    const int first_row = y1 < 0 ? -y1 : 0, end_row = h < 200 - y1 ? h : 200 - y1;
+    if (first_column >= end_column || first_row >= end_row) return;
+    const int columns = end_column - first_column;
+    const uint8_t* p = picture + 2 + first_row * w + first_column;
+    uint8_t* row = vmem + 320 * (y1 + first_row) + (x1 + first_column);
     // Transparent mode tests the glyph, not the colour: ink is drawn even in
     // colour 0, background never.
-    const bool ink_only = reduced == TRANSPARENT_MODE;
+    if (reduced == TRANSPARENT_MODE) {
+        for (int r = first_row; r < end_row; ++r, p += w, row += 320)
+            for (int c = 0; c < columns; ++c)
+                if (p[c]) row[c] = colour;
+        return;
+    }
     with_drawing_mode(reduced, [&](auto op) {
-        const uint8_t* p = picture + 2;
-        for (int r = 0; r < h; ++r, p += w) {
-            int y = y1 + r;
-            if (y < 0 || y > 199) continue;
-            uint8_t* row = vmem + 320 * y;
-            for (int c = 0; c < w; ++c) {
-                int x = x1 + c;
-                if (x < 0 || x > 319) continue;
-                if (ink_only) {
-                    if (p[c]) row[x] = colour;
-                } else {
-                    op.apply(row[x], p[c] ? colour : uint8_t(0));
-                }
-            }
-        }
+        using Op = decltype(op);
+        for (int r = first_row; r < end_row; ++r, p += w, row += 320)
+            for (int c = 0; c < columns; ++c) Op::apply(row[c], uint8_t(colour & -uint8_t(p[c] != 0)));
     });
 }
 

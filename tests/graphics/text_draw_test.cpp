@@ -160,5 +160,9 @@ TEST_F(TextTest, ClippingKeepsGlyphPixelsAtTheirPlaces) {
     putfont(320, 0, stair, 7, 0);
     putfont(0, 200, stair, 7, 0);
     putfont(0, -6, stair, 7, 0);
+    for (int16_t far : {int16_t(-32768), int16_t(32767)}) {  // the glyph's clipping cannot wrap
+        putfont(far, 0, stair, 7, 0);
+        putfont(0, far, stair, 7, 4);
+    }
     EXPECT_EQ(count_nonzero(), 0);
 }
