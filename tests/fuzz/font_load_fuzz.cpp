@@ -1,6 +1,7 @@
 // The font loader on any file, with the build's font loaded before it; a
 // font it accepts is checked bit by bit and written back with save_font.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,15 @@ std::vector<uint8_t> glyph_bytes() {
 
 int bit_at(const uint8_t* stream, size_t index) { return (stream[index / 8] >> (7 - index % 8)) & 1; }
 
+// The same picture under every input, made once: painting it pixel by pixel
+// cost more than many inputs.
 void fill_screen() {
-    for (int i = 0; i < 64000; ++i) vmem[i] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
+    static const std::vector<uint8_t> image = [] {
+        std::vector<uint8_t> image(64000);
+        for (int i = 0; i < 64000; ++i) image[size_t(i)] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
+        return image;
+    }();
+    std::memcpy(vmem, image.data(), image.size());
 }
 
 // Text and the three dialogs in the loaded font, whatever its size: the text

@@ -45,8 +45,15 @@ bool moves_pen(int m, int n) {
     return false;
 }
 
+// The same picture under every input, made once: painting it pixel by pixel
+// cost more than many inputs.
 void fill_screen() {
-    for (int i = 0; i < 64000; ++i) vmem[i] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
+    static const std::vector<uint8_t> image = [] {
+        std::vector<uint8_t> image(64000);
+        for (int i = 0; i < 64000; ++i) image[size_t(i)] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
+        return image;
+    }();
+    std::memcpy(vmem, image.data(), image.size());
 }
 
 }  // namespace

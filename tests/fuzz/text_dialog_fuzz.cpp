@@ -172,12 +172,19 @@ void check_field(const Field& f, const Geometry& at) {
     }
 }
 
+// The same picture under every input, made once: painting it pixel by pixel
+// cost more than many inputs.
 void fill_screen() {
-    for (int i = 0; i < 64000; ++i) {
-        uint8_t v = uint8_t(i * 7 + i / 320 * 13 + (i % 320) * (i / 320) / 5);
-        if (v == 0 || v == 14 || v == 15 || v == 18 || v == 20 || v == 22) v = 100;
-        vmem[i] = v;
-    }
+    static const std::vector<uint8_t> image = [] {
+        std::vector<uint8_t> image(64000);
+        for (int i = 0; i < 64000; ++i) {
+            uint8_t v = uint8_t(i * 7 + i / 320 * 13 + (i % 320) * (i / 320) / 5);
+            if (v == 0 || v == 14 || v == 15 || v == 18 || v == 20 || v == 22) v = 100;
+            image[size_t(i)] = v;
+        }
+        return image;
+    }();
+    std::memcpy(vmem, image.data(), image.size());
 }
 
 }  // namespace
