@@ -166,3 +166,24 @@ TEST_F(TextTest, ClippingKeepsGlyphPixelsAtTheirPlaces) {
     }
     EXPECT_EQ(count_nonzero(), 0);
 }
+
+// Copy mode inks every non-zero glyph byte, whatever its value, at every
+// width and where the screen's edges cut the glyph.
+TEST_F(TextTest, CopyModeInksEveryNonZeroByteAtEveryWidth) {
+    const uint8_t values[] = {0, 1, 0x80, 0xFF, 0x7F, 0, 0x40, 0x81, 0, 0, 0xFE};
+    for (int w = 1; w <= 11; ++w)
+        for (int16_t x : {int16_t(40), int16_t(-1), int16_t(-3), int16_t(317)}) {
+            std::vector<uint8_t> glyph = {uint8_t(w), 2};
+            for (int i = 0; i < 2 * w; ++i) glyph.push_back(values[(i * 7 + i / w) % 11]);
+            std::memset(vmem, 0x33, 64000);
+            putfont(x, 10, glyph.data(), 0xA5, 0);
+            for (int y = 9; y <= 12; ++y)
+                for (int sx = 0; sx < 320; ++sx) {
+                    const int c = sx - x, r = y - 10;
+                    const bool inside = c >= 0 && c < w && r >= 0 && r < 2;
+                    const uint8_t want = !inside ? 0x33 : glyph[size_t(2 + r * w + c)] ? 0xA5 : 0;
+                    ASSERT_EQ(at(sx, y), want)
+                        << "width " << w << ", glyph at " << x << ", pixel (" << sx << ", " << y << ")";
+                }
+        }
+}

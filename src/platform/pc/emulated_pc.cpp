@@ -51,6 +51,7 @@ void EmulatedPC::power_on() {
     ticks_base_us_ = host_now_us();
 
     keys_.clear();
+    key_codes_ = 0;
     dos_scan_pending_ = false;
     beep_until_us_ = 0;
     shift_flags_ = 0;

@@ -218,6 +218,7 @@ private:
         uint8_t code, scan;
     };
     std::deque<Keystroke> keys_;
+    size_t key_codes_ = 0;  // the codes keys_ holds: an extended key counts 2, as DOS reads it
     bool dos_scan_pending_ = false;
     uint8_t dos_scan_ = 0;
     uint64_t beep_until_us_ = 0;

@@ -18,6 +18,7 @@ constexpr uint64_t beep_us = 80000;
 void EmulatedPC::put_keystroke(uint8_t code, uint8_t scan) {
     if (keys_.size() < keystrokes_held) {
         keys_.push_back({code, scan});
+        key_codes_ += code == 0 ? 2 : 1;
         return;
     }
     // Full: the keystroke is lost and the speaker says so, unless the
@@ -35,9 +36,7 @@ void EmulatedPC::end_beep_when_due() {
 }
 
 size_t EmulatedPC::keys_buffered() const {
-    size_t codes = dos_scan_pending_ ? 1 : 0;
-    for (const Keystroke& k : keys_) codes += k.code == 0 ? 2 : 1;
-    return codes;
+    return key_codes_ + (dos_scan_pending_ ? 1 : 0);
 }
 
 void EmulatedPC::host_key(uint8_t code) {
@@ -76,6 +75,7 @@ uint8_t EmulatedPC::read_key() {
     }
     const Keystroke k = keys_.front();
     keys_.pop_front();
+    key_codes_ -= k.code == 0 ? 2 : 1;
     if (k.code == 0) {
         dos_scan_pending_ = true;
         dos_scan_ = k.scan;
