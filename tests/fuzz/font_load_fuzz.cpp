@@ -32,14 +32,15 @@ std::vector<uint8_t> glyph_bytes() {
 int bit_at(const uint8_t* stream, size_t index) { return (stream[index / 8] >> (7 - index % 8)) & 1; }
 
 // The same picture under every input, made once: painting it pixel by pixel
-// cost more than many inputs.
-void fill_screen() {
+// cost more than many inputs. Gives the picture, to compare the screen with.
+const std::vector<uint8_t>& fill_screen() {
     static const std::vector<uint8_t> image = [] {
         std::vector<uint8_t> image(64000);
         for (int i = 0; i < 64000; ++i) image[size_t(i)] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
         return image;
     }();
     std::memcpy(vmem, image.data(), image.size());
+    return image;
 }
 
 // Text and the three dialogs in the loaded font, whatever its size: the text
@@ -47,9 +48,8 @@ void fill_screen() {
 void write_with_font(int16_t x, int16_t y) {
     fuzz::KeysHost host;
     fuzz::start_bare_screen(host);
-    fill_screen();
+    const std::vector<uint8_t>& before = fill_screen();
     const long blocks = platform::blocks_live();
-    std::vector<uint8_t> before = fuzz::screen();
 
     drawtext(x, y, "Az", 15, 0);
     const long right = long(x) + 2 * xfontsize, bottom = long(y) + yfontsize;

@@ -88,6 +88,7 @@ void KeysHost::pump(platform::EmulatedPC& pc, bool) {
     while (!typed_.empty() && !pc.keyboard_buffer_full()) {
         if (typed_.front().extended) pc.host_extended_key(typed_.front().code);
         else pc.host_key(typed_.front().code);
+        codes_typed_ -= typed_.front().extended ? 2 : 1;
         typed_.pop_front();
     }
     empty_polls_ = pc.keys_buffered() == 0 ? empty_polls_ + 1 : 0;
@@ -105,6 +106,7 @@ void KeysHost::restart() {
 void KeysHost::forget_keys() {
     ran_dry_ = false;
     typed_.clear();
+    codes_typed_ = 0;
     empty_polls_ = 0;
     tone_ = 0;
     on_poll = nullptr;
@@ -114,15 +116,17 @@ void KeysHost::keys(const std::string& text) {
     for (char c : text) key(uint8_t(c));
 }
 
-void KeysHost::key(uint8_t code) { typed_.push_back({false, code}); }
-
-void KeysHost::extended(uint8_t scan) { typed_.push_back({true, scan}); }
-
-size_t KeysHost::codes_waiting() const {
-    size_t codes = platform::pc().keys_buffered();
-    for (const Typed& t : typed_) codes += t.extended ? 2 : 1;
-    return codes;
+void KeysHost::key(uint8_t code) {
+    typed_.push_back({false, code});
+    codes_typed_ += 1;
 }
+
+void KeysHost::extended(uint8_t scan) {
+    typed_.push_back({true, scan});
+    codes_typed_ += 2;
+}
+
+size_t KeysHost::codes_waiting() const { return platform::pc().keys_buffered() + codes_typed_; }
 
 void load_build_font() {
     if (font) return;
@@ -340,6 +344,7 @@ long first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 }
 
 void check_screen(const std::vector<uint8_t>& want, const char* what) {
+    if (want.size() == 64000 && std::memcmp(vmem, want.data(), want.size()) == 0) return;
     const long at = first_difference(screen(), want);
     if (at < 0) return;
     std::fprintf(stderr, "fuzz check failed: %s: pixel (%ld, %ld) is %d, want %d\n", what, at % 320,

@@ -58,6 +58,7 @@ private:
         uint8_t code;
     };
     std::deque<Typed> typed_;
+    size_t codes_typed_ = 0;  // what typed_ holds, counted as codes
     int empty_polls_ = 0;
     uint64_t now_ = 0;
     uint16_t tone_ = 0;

@@ -1,8 +1,10 @@
 // The text entry dialog fed a stream of keys: the first byte picks one of a
 // few call shapes, the rest are DOS codes (0 then a scan code for an extended
-// key); an Enter at the end closes it. A model of the editing rules follows
+// key), as many as the field's redraws allow (fewer in a wider field); an
+// Enter at the end closes it. A model of the editing rules follows
 // every key: the field must show the model's text, and the dialog must end
 // with its text and button, the screen put back and nothing left allocated.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "device/device.h"
 #include "dialogs/dialogs.h"
 #include "fuzz_support.h"
+#include "graphics/copy_bytes.h"
 #include "graphics/graphics.h"
 #include "platform/pc/alloc.h"
 
@@ -150,31 +153,73 @@ private:
     int used_ = -1;
 };
 
-// The field as drawn: white glyphs on black, the cursor xored in yellow.
-void check_field(const Field& f, const Geometry& at) {
-    if (!f.drawn) return;
-    const int fw = xfontsize, fh = yfontsize;
-    const int xc = at.textx1 + fw * (f.cursor() - f.doffset);
-    const int mark_right = xc + (fw - 2) * (f.insert ? 0 : 1);
-    for (int i = 0; i < at.displaywidth; ++i) {
+// What the field's cells show of a field: its text from the first shown
+// character, padded with spaces, and the cursor's cell.
+struct Shown {
+    std::string cells;
+    int cursor_cell = 0;
+    bool insert = true;
+    bool drawn = false;
+};
+
+Shown shown_of(const Field& f, int displaywidth) {
+    Shown s;
+    for (int i = 0; i < displaywidth; ++i) {
         const size_t index = size_t(f.doffset + i);
-        const uint8_t code = index < f.text.size() ? uint8_t(f.text[index]) : ' ';
-        for (int r = 0; r < fh; ++r)
-            for (int col = 0; col < fw; ++col) {
-                const int x = at.textx1 + fw * i + col, y = at.texty + r;
-                uint8_t want = font[code][2 + r * fw + col] ? 15 : 0;
-                if (x >= xc && x <= mark_right) want ^= 14;
-                if (vmem[y * 320 + x] != want) {
-                    std::fprintf(stderr, "field cell %d (text index %zu) at (%d, %d)\n", i, index, x, y);
-                    fuzz::check_equal(vmem[y * 320 + x], want, "a pixel of the edit field");
-                }
+        s.cells += index < f.text.size() ? f.text[index] : ' ';
+    }
+    s.cursor_cell = f.cursor() - f.doffset;
+    s.insert = f.insert;
+    s.drawn = f.drawn;
+    return s;
+}
+
+// A glyph of the build's font as the field shows it: 15 for ink, 0 around.
+const uint8_t* field_glyph(uint8_t code) {
+    static std::vector<uint8_t> glyphs;
+    const size_t each = size_t(xfontsize) * yfontsize;
+    if (glyphs.empty()) {
+        glyphs.resize(256 * each);
+        for (size_t c = 0; c < 256; ++c)
+            for (size_t i = 0; i < each; ++i) glyphs[c * each + i] = font[c][2 + i] ? 15 : 0;
+    }
+    return glyphs.data() + code * each;
+}
+
+// The field as drawn: white glyphs on black, the cursor xored in yellow.
+// The whole field is made first, then compared with the screen row by row.
+void check_field(const Shown& f, const Geometry& at) {
+    if (!f.drawn || at.displaywidth == 0) return;
+    const int fw = xfontsize, fh = yfontsize;
+    const int width = at.displaywidth * fw;
+    static std::vector<uint8_t> want;
+    want.resize(size_t(width) * size_t(fh));
+    for (int i = 0; i < at.displaywidth; ++i) {
+        const uint8_t* glyph = field_glyph(uint8_t(f.cells[size_t(i)]));
+        for (int r = 0; r < fh; ++r) graphics::copy_bytes(want.data() + r * width + i * fw, glyph + r * fw, fw);
+    }
+    const int xc = at.textx1 + fw * f.cursor_cell;
+    const int mark_right = xc + (fw - 2) * (f.insert ? 0 : 1);
+    for (int x = xc; x <= mark_right; ++x)
+        if (x >= at.textx1 && x < at.textx1 + width)
+            for (int r = 0; r < fh; ++r) want[size_t(r * width + x - at.textx1)] ^= 14;
+    for (int r = 0; r < fh; ++r) {
+        const int y = at.texty + r;
+        const uint8_t* shown = vmem + y * 320 + at.textx1;
+        const uint8_t* row = want.data() + r * width;
+        if (std::memcmp(shown, row, size_t(width)) == 0) continue;
+        for (int x = 0; x < width; ++x)
+            if (shown[x] != row[x]) {
+                std::fprintf(stderr, "field cell %d (cursor in cell %d) at (%d, %d)\n", x / fw, f.cursor_cell,
+                             at.textx1 + x, y);
+                fuzz::check_equal(shown[x], row[x], "a pixel of the edit field");
             }
     }
 }
 
 // The same picture under every input, made once: painting it pixel by pixel
-// cost more than many inputs.
-void fill_screen() {
+// cost more than many inputs. Gives the picture, to compare the screen with.
+const std::vector<uint8_t>& fill_screen() {
     static const std::vector<uint8_t> image = [] {
         std::vector<uint8_t> image(64000);
         for (int i = 0; i < 64000; ++i) {
@@ -185,6 +230,7 @@ void fill_screen() {
         return image;
     }();
     std::memcpy(vmem, image.data(), image.size());
+    return image;
 }
 
 }  // namespace
@@ -199,14 +245,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::KeysHost host;
     fuzz::start_bare_screen(host);  // the pointer hidden, as the callers leave it
-    fill_screen();
-    const std::vector<uint8_t> before = fuzz::screen();
+    const std::vector<uint8_t>& before = fill_screen();
     const long blocks = platform::blocks_live();
 
     // The keys, and the model's field after each whole keystroke, by the
     // number of codes read when it is shown.
     Model model(shape, at.displaywidth);
-    std::vector<Field> shown(1);
+    std::vector<Shown> shown(1);
     std::vector<size_t> shown_after(1, 0);
     bool open = true;
     size_t codes = 0;
@@ -217,10 +262,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A button on key 0 takes the 0 alone; its scan code stays unread.
         open = model.take(k, scan);
         codes += extended && open ? 2 : 1;
-        shown.push_back(model.field());
+        shown.push_back(field_on_screen ? shown_of(model.field(), at.displaywidth) : Shown());
         shown_after.push_back(codes);
     };
-    for (size_t i = 1; i < size; ++i) {
+    // Every key redraws the whole field: an input types at most as many keys
+    // as keep the redraws within a number of cells (more in a narrower
+    // field), and at most 100, enough to scroll any field shown whole. The
+    // text's limit of 1023 characters lies beyond: the dialog's own tests
+    // type it.
+    constexpr int redraw_budget = 1600, key_limit = 100;  // cells, keys
+    const size_t most_keys = size_t(std::min(key_limit, redraw_budget / (at.displaywidth + 1)));
+    shown.reserve(most_keys + 2);
+    shown_after.reserve(most_keys + 2);
+    size_t keys = 0;
+    for (size_t i = 1; i < size && keys < most_keys; ++i, ++keys) {
         if (data[i] == 0 && i + 1 < size) {
             press(0, data[i + 1], true);
             ++i;
