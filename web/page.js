@@ -36,8 +36,6 @@
   // The scale is a whole number of the display's own pixels (not CSS ones),
   // and the canvas starts on a whole one, so that at any display scaling
   // every emulated pixel is a block of the same size.
-  const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(width, height);
   let tallPixels = false;
 
   function layout() {
@@ -72,9 +70,8 @@
     if (wake) wake();
   }
 
-  // In the display's pixels, as the scale is chosen.
-  function canvasPosition(e) {
-    const r = canvas.getBoundingClientRect();
+  // In the display's pixels, as the scale is chosen; `r` is the canvas's place.
+  function canvasPosition(e, r) {
     const ratio = window.devicePixelRatio || 1;
     return { x: Math.floor((e.clientX - r.left) * ratio), y: Math.floor((e.clientY - r.top) * ratio),
              w: Math.round(r.width * ratio), h: Math.round(r.height * ratio) };
@@ -88,7 +85,8 @@
 
   let held = 0;
   function pointer(e) {
-    const p = canvasPosition(e);
+    const r = canvas.getBoundingClientRect();
+    const p = canvasPosition(e, r);
     if (locked()) {
       if (e.type === 'pointermove' && (e.movementX || e.movementY)) {
         const ratio = window.devicePixelRatio || 1;
@@ -103,7 +101,7 @@
       // A fast stroke's every position, not only the last of each frame.
       const moves = e.type === 'pointermove' && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
       for (const m of moves.length ? moves : [e]) {
-        const q = canvasPosition(m);
+        const q = canvasPosition(m, r);
         queue({ kind: kinds.Move, a: q.x, b: q.y, c: q.w, d: q.h });
       }
     }
@@ -177,6 +175,72 @@
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   new ResizeObserver(layout).observe(screen);
+
+  // --- the canvas's painter: in a worker where the browser lets one draw on
+  // the canvas, so a frame costs the page's own thread only handing the
+  // changed rectangle on, and drawing and showing it is the worker's work
+  function painting(on) {
+    const context = on.getContext('2d', { alpha: false });
+    return (m) => {
+      if (m.pixels) context.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), m.w, m.h), m.x, m.y);
+      return m.read ? context.getImageData(0, 0, on.width, on.height).data : null;
+    };
+  }
+  // The worker's own script: paints what it is sent, reads the canvas back
+  // when asked, and says when what it painted shows.
+  function painterMain(painting) {
+    let paint = null;
+    const nextFrame = self.requestAnimationFrame || ((f) => setTimeout(f, 20));
+    self.onmessage = (e) => {
+      if (e.data.canvas) { paint = painting(e.data.canvas); return; }
+      const read = paint(e.data);
+      if (read) self.postMessage({ read }, [read.buffer]);
+      if (e.data.shown) nextFrame(() => self.postMessage({ shown: e.data.shown }));
+    };
+  }
+  function painterInWorker() {
+    const source = '(' + painterMain + ')(' + painting + ');';
+    const address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const worker = new Worker(address);
+    const offscreen = canvas.transferControlToOffscreen();
+    worker.postMessage({ canvas: offscreen }, [offscreen]);
+    const reads = [];
+    let sent = 0, shown = 0, asked = 0;
+    worker.onmessage = (e) => {
+      if (e.data.read) reads.shift()(new Uint8Array(e.data.read.buffer));
+      if (e.data.shown) shown = e.data.shown;
+    };
+    return {
+      paint(m) { sent++; worker.postMessage(m, [m.pixels]); },
+      read() { return new Promise((resolve) => { reads.push(resolve); worker.postMessage({ read: true }); }); },
+      // Whether all it was given shows on the page: asked of the worker
+      // only when the page wants to know.
+      showing() {
+        if (shown === sent) return true;
+        if (asked !== sent) { asked = sent; worker.postMessage({ shown: sent }); }
+        return false;
+      },
+    };
+  }
+  function painterHere() {
+    const paint = painting(canvas);
+    return {
+      paint,
+      read() { return Promise.resolve(new Uint8Array(paint({ read: true }).buffer)); },
+      showing() { return true; },
+    };
+  }
+  const painter = canvas.transferControlToOffscreen && typeof Worker === 'function' ? painterInWorker() : painterHere();
+
+  // A rectangle of the program's frame of 320 x 200 RGBA pixels.
+  function present(frame, x, y, w, h) {
+    const pixels = new Uint8ClampedArray(w * h * 4);
+    for (let row = 0; row < h; row++) {
+      const from = ((y + row) * width + x) * 4;
+      pixels.set(frame.subarray(from, from + w * 4), row * w * 4);
+    }
+    painter.paint({ x, y, w, h, pixels: pixels.buffer });
+  }
 
   // --- the speaker: a quiet square wave, once the page may play sound
   let audio = null, oscillator = null, toneHz = 0;
@@ -383,11 +447,22 @@
 
   // What changed since the last store goes to the browser: the program's
   // unsaved pattern first, as the page may be left at any moment.
-  let storing = false, again = false;
-  function saveFolders() {
+  // The folders are looked through only after a change to a file of the
+  // runtime (`touched`), or when the page may be left (`everything`).
+  let storing = false, again = false, touched = true;
+  function noticeChanges() {
+    for (const name of ['write', 'truncate', 'ftruncate', 'allocate', 'msync', 'mknod', 'rename', 'unlink',
+                        'rmdir', 'symlink', 'utime', 'chmod']) {
+      const call = FS[name];
+      if (typeof call === 'function') FS[name] = function (...args) { touched = true; return call.apply(this, args); };
+    }
+  }
+  function saveFolders(everything) {
     if (!ready || !store) return;
     if (running && Module._page_keep_unsaved_work) Module._page_keep_unsaved_work();
     if (storing) { again = true; return; }
+    if (!touched && everything !== true) return;
+    touched = false;
     const now = new Map([...filesIn(folder), ...filesIn(recovery)].map((f) => [f.path, f]));
     const puts = [...now.values()].filter((f) => !kept.has(f.path) || kept.get(f.path).sig !== f.sig);
     const gone = [...kept.keys()].filter((path) => !now.has(path));
@@ -412,7 +487,7 @@
     }).finally(() => {
       storing = false;
       showFiles();
-      if (again) { again = false; saveFolders(); }
+      if (again) { again = false; saveFolders(true); }
     });
   }
 
@@ -579,8 +654,8 @@
     e.preventDefault();
     e.returnValue = '';
   });
-  window.addEventListener('pagehide', saveFolders);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) saveFolders(); });
+  window.addEventListener('pagehide', () => saveFolders(true));
+  document.addEventListener('visibilitychange', () => { if (document.hidden) saveFolders(true); });
 
   // The folder is the browser's to keep for this address alone; asked to keep
   // it for good, a browser no longer clears it when space runs short.
@@ -601,14 +676,14 @@
     // of a path, spelt in Unicode.
     onRuntimeInitialized() {
       if (typeof SYSCALLS === 'object' && SYSCALLS.getStr) SYSCALLS.getStr = unicodeName;
+      noticeChanges();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     page: {
-      present(pixels) {
-        image.data.set(pixels);
-        context.putImageData(image, 0, 0);
-      },
+      present,
+      // The canvas's pixels as it shows them, bytes R, G, B, A.
+      shownFrame: () => painter.read(),
       tone,
       wait,
       setTitle(title) { document.title = mixedText(title); },
@@ -626,12 +701,12 @@
       },
       programEnded() {
         running = false;
-        saveFolders();
+        saveFolders(true);
         tone(0);
         showMessage('mosak has ended. Reload the page to start it again; the folder keeps its files.');
       },
       // Nothing left to do until the next event: tests wait for this.
-      idle() { return waiting && events.length === 0 && !storing && !again; },
+      idle() { return waiting && events.length === 0 && !storing && !again && painter.showing(); },
       folder,
     },
   };

@@ -79,9 +79,8 @@ async function untilIdle(on = page) {
 }
 
 async function canvasFrame(on = page) {
-  const base64 = await on.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const base64 = await on.evaluate(async () => {
+    const data = await Module.page.shownFrame();
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
@@ -97,9 +96,18 @@ async function checkFrame(name) {
   const at = actual.findIndex((v, i) => v !== expected[i]);
   if (at >= 0) {
     const pixel = at >> 2, x = pixel % 320, y = Math.floor(pixel / 320);
-    const png = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    const png = await page.evaluate(async (frame) => {
+      const canvas = new OffscreenCanvas(320, 200);
+      const bytes = Uint8ClampedArray.from(atob(frame), (c) => c.charCodeAt(0));
+      canvas.getContext('2d').putImageData(new ImageData(bytes, 320, 200), 0, 0);
+      const blob = await canvas.convertToBlob({ type: 'image/png' });
+      const png = new Uint8Array(await blob.arrayBuffer());
+      let text = '';
+      for (let i = 0; i < png.length; i += 0x8000) text += String.fromCharCode(...png.subarray(i, i + 0x8000));
+      return btoa(text);
+    }, actual.toString('base64'));
     const out = path.join(expectedDir, name + '.actual.png');
-    fs.writeFileSync(out, Buffer.from(png.split(',')[1], 'base64'));
+    fs.writeFileSync(out, Buffer.from(png, 'base64'));
     assert.fail(`frame ${name}: first difference at (${x}, ${y}): page ` +
                 `${[...actual.subarray(pixel * 4, pixel * 4 + 3)]}, scripted host ` +
                 `${[...expected.subarray(pixel * 4, pixel * 4 + 3)]}; the page's frame is in ${out}`);

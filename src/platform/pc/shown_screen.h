@@ -16,12 +16,20 @@ struct ShownScreen {
     int cursor_x = -1, cursor_y = -1;
 
     // Whether the PC's screen would now show otherwise.
-    bool differs_from(const EmulatedPC& pc) const {
+    bool differs_from(const EmulatedPC& pc) const { return arrow_differs_from(pc) || picture_differs_from(pc); }
+
+    // The arrow: shown or not, and where.
+    bool arrow_differs_from(const EmulatedPC& pc) const {
+        const bool now_cursor = pc.mode() == mode_13h && pc.mouse_visible();
+        if (now_cursor != cursor) return true;
+        return now_cursor && ((pc.mouse_x() >> 1) != cursor_x || pc.mouse_y() != cursor_y);
+    }
+
+    // Everything but the arrow: the mode, the DAC and video memory.
+    bool picture_differs_from(const EmulatedPC& pc) const {
         const bool now_graphics = pc.mode() == mode_13h;
-        const bool now_cursor = now_graphics && pc.mouse_visible();
-        if (now_graphics != graphics || now_cursor != cursor) return true;
+        if (now_graphics != graphics) return true;
         if (!now_graphics) return false;
-        if (now_cursor && ((pc.mouse_x() >> 1) != cursor_x || pc.mouse_y() != cursor_y)) return true;
         return pc.dac_generation() != dac_generation || std::memcmp(pc.vram, vram, sizeof vram) != 0;
     }
 

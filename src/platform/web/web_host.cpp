@@ -6,13 +6,12 @@
 
 #include <algorithm>
 
-#include "platform/pc/dac_colour.h"
-#include "platform/pc/pointer_image.h"
-
-// The page's side: drawing a frame of 320 x 200 RGBA pixels, the speaker,
-// and the wait, which resolves at the page's next event or after `ms`
-// (never, for -1).
-EM_JS(void, page_present, (const uint32_t* rgba), { Module.page.present(HEAPU8.subarray(rgba, rgba + 256000)); });
+// The page's side: drawing a rectangle of a frame of 320 x 200 RGBA pixels,
+// the speaker, and the wait, which resolves at the page's next event or
+// after `ms` (never, for -1).
+EM_JS(void, page_present, (const uint32_t* rgba, int x, int y, int w, int h), {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), x, y, w, h);
+});
 EM_JS(void, page_tone, (int hz), { Module.page.tone(hz); });
 // The title is UTF-8 but for the file's name, which is in the code page.
 EM_JS(void, page_title, (const char* title), { Module.page.setTitle(title); });
@@ -28,11 +27,6 @@ constexpr uint64_t frame_interval_us = 16667;
 // takes input while the program works.
 constexpr uint64_t turn_interval_us = 10000;
 
-// Canvas pixels are bytes R, G, B, A in memory.
-uint32_t rgba(uint8_t r, uint8_t g, uint8_t b) {
-    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | 0xFF000000u;
-}
-
 }  // namespace
 
 uint64_t WebHost::now_us() { return uint64_t(emscripten_get_now() * 1000.0); }
@@ -43,34 +37,22 @@ void WebHost::silence() { page_tone(0); }
 
 void WebHost::set_title(const char* title) { page_title(title); }
 
-bool WebHost::screen_changed(const EmulatedPC& pc) const { return !drawn_ || shown_.differs_from(pc); }
+bool WebHost::screen_changed(const EmulatedPC& pc) const { return frame_.behind(pc); }
 
-// Video memory through the DAC, and the arrow over it where the driver shows
-// it; outside mode 13h the screen is dark, as in the window.
 void WebHost::draw(EmulatedPC& pc) {
-    const bool graphics = pc.mode() == mode_13h;
-    const bool cursor = graphics && pc.mouse_visible();
-    if (graphics) {
-        uint32_t colours[256];
-        for (int i = 0; i < 256; i++)
-            colours[i] = rgba(dac_to_8bit(pc.dac[i][0]), dac_to_8bit(pc.dac[i][1]), dac_to_8bit(pc.dac[i][2]));
-        for (int i = 0; i < video_memory_size; i++) rgba_[i] = colours[pc.vram[i]];
-        if (cursor)
-            draw_cursor(rgba_, screen_width * 4, pc.mouse_x() >> 1, pc.mouse_y(), rgba(0, 0, 0),
-                        rgba(255, 255, 255));
-    } else {
-        std::fill(std::begin(rgba_), std::end(rgba_), rgba(0, 0, 0));
-    }
-    page_present(rgba_);
-    drawn_ = true;
-    shown_.take(pc);
+    const ViewRect changed = frame_.update(pc);
+    if (!is_empty(changed)) page_present(frame_.pixels(), changed.x, changed.y, changed.w, changed.h);
     last_present_us_ = now_us();
 }
 
+// A moved arrow is two small rectangles, drawn at once, so that a move costs
+// the page no wait of its own; a changed picture waits for the next frame.
 void WebHost::present_if_due(EmulatedPC& pc, uint64_t now) {
-    if (now - last_present_us_ < frame_interval_us) return;
-    if (!screen_changed(pc)) return;
-    draw(pc);
+    if (now - last_present_us_ >= frame_interval_us) {
+        if (screen_changed(pc)) draw(pc);
+    } else if (frame_.arrow_behind(pc) && !frame_.picture_behind(pc)) {
+        draw(pc);
+    }
 }
 
 void WebHost::give_the_page_its_turn(int wait_ms) {

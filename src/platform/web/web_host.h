@@ -10,7 +10,7 @@
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/host.h"
 #include "platform/pc/input_pacing.h"
-#include "platform/pc/shown_screen.h"
+#include "platform/web/web_frame.h"
 
 namespace platform {
 
@@ -52,9 +52,7 @@ private:
     bool relative_ = false;  // the page hands on the mouse's own motion
     int16_t pointer_x_ = -1, pointer_y_ = -1;
 
-    uint32_t rgba_[video_memory_size] = {};
-    bool drawn_ = false;  // false until the first frame and when the page asks again
-    ShownScreen shown_;
+    WebFrame frame_;
     uint64_t last_present_us_ = 0;
     uint64_t last_turn_us_ = 0;
 };

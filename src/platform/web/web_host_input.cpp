@@ -79,7 +79,7 @@ void WebHost::handle(EmulatedPC& pc, const Event& ev) {
             break;
         case Event::KeyDown: handle_key(pc, ev, true); break;
         case Event::KeyUp: handle_key(pc, ev, false); break;
-        case Event::Redraw: drawn_ = false; break;
+        case Event::Redraw: frame_.redraw_all(); break;
         case Event::Attention: pc.host_attention(); break;
     }
 }
