@@ -1,5 +1,9 @@
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "graphics/drawing_mode.h"
+#include "graphics/line_walk.h"
 #include "raster_fixture.h"
 
 namespace {
@@ -70,6 +74,28 @@ TEST_F(RasterLine, ClipsPixelByPixelAndIgnoresUnknownModes) {
     line(0, 0, 50, 20, 5, 7);
     line(0, 0, 50, 20, 5, -1);
     EXPECT_EQ(count_nonzero(), 0);
+}
+
+// Lines along a row or a column give exactly the pixels of the walk, in
+// every mode, clipped or not, and with ends so far apart the walk wraps.
+TEST_F(RasterLine, StraightLinesAreTheWalksPixels) {
+    const int16_t ends[][4] = {
+        {10, 20, 60, 20}, {60, 20, 10, 20}, {30, 5, 30, 150}, {30, 150, 30, 5}, {-5, 199, 330, 199},
+        {319, -40, 319, 240}, {7, 7, 7, 7}, {-10, 50, -1, 50}, {100, 200, 100, 300},
+        {-30000, 40, 30000, 40}, {40, -20000, 40, 20000}, {-32768, 60, 32767, 60}, {0, 90, -32768, 90},
+    };
+    std::vector<uint8_t> want(64000);
+    for (const auto& l : ends)
+        for (int8_t mode = -1; mode <= 7; ++mode) {
+            for (int i = 0; i < 64000; ++i) vmem[i] = uint8_t(i * 13 + i / 320);
+            std::memcpy(want.data(), vmem, 64000);
+            walk_line(l[0], l[1], l[2], l[3], [&](int16_t x, int16_t y) {
+                if (x >= 0 && x < 320 && y >= 0 && y < 200) combine_pixel(want[size_t(y * 320 + x)], 0x5C, mode);
+            });
+            line(l[0], l[1], l[2], l[3], 0x5C, mode);
+            EXPECT_EQ(std::memcmp(vmem, want.data(), 64000), 0)
+                << l[0] << "," << l[1] << " to " << l[2] << "," << l[3] << " in mode " << int(mode);
+        }
 }
 
 }  // namespace
