@@ -1,5 +1,6 @@
 // The font loader on any file, with the build's font loaded before it; a
 // font it accepts is checked bit by bit and written back with save_font.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,7 +18,8 @@ std::vector<uint8_t> read_all(const std::string& path) {
     std::vector<uint8_t> bytes;
     FILE* in = std::fopen(path.c_str(), "rb");
     fuzz::check(in != nullptr, "the written font can be opened");
-    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(uint8_t(c));
+    uint8_t block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.insert(bytes.end(), block, block + n);
     std::fclose(in);
     return bytes;
 }
@@ -25,6 +27,7 @@ std::vector<uint8_t> read_all(const std::string& path) {
 std::vector<uint8_t> glyph_bytes() {
     std::vector<uint8_t> bytes;
     const size_t each = size_t(xfontsize) * yfontsize + 2;
+    bytes.reserve(256 * each);
     for (int code = 0; code < 256; ++code) bytes.insert(bytes.end(), font[code], font[code] + each);
     return bytes;
 }
@@ -52,11 +55,20 @@ void write_with_font(int16_t x, int16_t y) {
     const long blocks = platform::blocks_live();
 
     drawtext(x, y, "Az", 15, 0);
+    // Every row as it was, but for the part of the text's rows the cells cover.
     const long right = long(x) + 2 * xfontsize, bottom = long(y) + yfontsize;
-    for (int i = 0; i < 64000; ++i) {
-        const int px = i % 320, py = i / 320;
-        if (px >= x && px < right && py >= y && py < bottom) continue;
-        if (vmem[i] != before[size_t(i)]) fuzz::check_equal(i, -1, "a pixel drawn outside the text's cells");
+    const long left_end = std::clamp(long(x), 0L, 320L), right_start = std::clamp(right, left_end, 320L);
+    for (long py = 0; py < 200; ++py) {
+        const uint8_t* now = vmem + py * 320;
+        const uint8_t* was = before.data() + py * 320;
+        const bool text_row = py >= y && py < bottom;
+        const bool same = text_row ? std::memcmp(now, was, size_t(left_end)) == 0 &&
+                                         std::memcmp(now + right_start, was + right_start, size_t(320 - right_start)) == 0
+                                   : std::memcmp(now, was, 320) == 0;
+        if (same) continue;
+        for (long px = 0; px < 320; ++px)
+            if (!(text_row && px >= left_end && px < right_start) && now[px] != was[px])
+                fuzz::check_equal(py * 320 + px, -1, "a pixel drawn outside the text's cells");
     }
 
     fill_screen();
@@ -87,11 +99,20 @@ void write_with_font(int16_t x, int16_t y) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_input(data, size);
-    const long blocks_without_font = platform::blocks_live();
-    fuzz::load_build_font();
+    // The build's font stays loaded after an input the loader refused; its
+    // blocks are counted once.
+    static long build_font_blocks = -1;
+    if (!font) {
+        const long before = platform::blocks_live();
+        fuzz::load_build_font();
+        build_font_blocks = platform::blocks_live() - before;
+    }
+    const long blocks_with_font = platform::blocks_live();
+    const long blocks_without_font = blocks_with_font - build_font_blocks;
     uint8_t** const old_font = font;
     const uint8_t old_w = xfontsize, old_h = yfontsize;
-    const std::vector<uint8_t> old_glyphs = glyph_bytes();
+    // The font before the load is always the build's: its glyphs are taken once.
+    static const std::vector<uint8_t> old_glyphs = glyph_bytes();
 
     const int8_t loaded = load_font(fuzz::input_path().c_str());
 
@@ -103,8 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(font == old_font && xfontsize == old_w && yfontsize == old_h &&
                         glyph_bytes() == old_glyphs,
                     "a refused file leaves the loaded font as it was");
-        unload_font();
-        fuzz::check_equal(platform::blocks_live(), blocks_without_font, "blocks left by a refused font");
+        fuzz::check_equal(platform::blocks_live(), blocks_with_font, "blocks left by a refused font");
         return 0;
     }
     fuzz::check(xfontsize == w && yfontsize == h, "the sizes are the file's first two bytes");

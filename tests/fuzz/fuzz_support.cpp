@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "editor/history/history.h"
 #include "graphics/graphics.h"
+#include "platform/pc/alloc.h"
 
 namespace fuzz {
 
@@ -130,7 +131,24 @@ size_t KeysHost::codes_waiting() const { return platform::pc().keys_buffered() +
 
 void load_build_font() {
     if (font) return;
-    check(load_font(MOSAK_FONT_FILE) == 1, "cannot load " MOSAK_FONT_FILE);
+    // Read from its file once; after that the same blocks are made again from
+    // the glyphs kept here, as a target that unloads it needs it for every input.
+    static std::vector<std::vector<uint8_t>> glyphs;
+    static uint8_t w = 0, h = 0;
+    if (glyphs.empty()) {
+        check(load_font(MOSAK_FONT_FILE) == 1, "cannot load " MOSAK_FONT_FILE);
+        w = xfontsize, h = yfontsize;
+        for (int code = 0; code < 256; ++code) glyphs.emplace_back(font[code], font[code] + 2 + w * h);
+        return;
+    }
+    font = static_cast<uint8_t**>(platform::allocate(256 * sizeof(uint8_t*)));
+    check(font != nullptr, "no memory for the build's font");
+    for (int code = 0; code < 256; ++code) {
+        font[code] = static_cast<uint8_t*>(platform::allocate(glyphs[size_t(code)].size()));
+        check(font[code] != nullptr, "no memory for the build's font");
+        std::memcpy(font[code], glyphs[size_t(code)].data(), glyphs[size_t(code)].size());
+    }
+    xfontsize = w, yfontsize = h;
 }
 
 namespace {
