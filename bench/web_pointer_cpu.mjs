@@ -1,7 +1,8 @@
-// The web page's cost while the pointer moves over its screen: the
-// renderer's main-thread task time (the DevTools protocol's TaskDuration) for
-// the same pointer path over mosak's canvas and over an empty canvas page of
-// the same size, in interleaved rounds of one run; prints the median ratio.
+// The web page's cost while the pointer moves over its screen: the CPU time
+// of the renderer process (all its threads) for the same pointer path over
+// mosak's canvas and over an empty canvas page of the same size, in
+// interleaved rounds of one run; prints the median ratio, and the same for
+// the main thread's task time alone (the DevTools protocol's TaskDuration).
 //
 //   node bench/web_pointer_cpu.mjs <site folder> <playwright-core folder>
 import { createRequire } from 'node:module';
@@ -21,8 +22,11 @@ const server = http.createServer((req, res) => {
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({ executablePath: process.env.MOSAK_CHROMIUM || '/usr/bin/chromium',
-                                        args: ['--disable-gpu', '--no-first-run', '--disable-background-networking'] });
+// A browser each, so that each page's renderer process is its own and its
+// CPU time (every thread of it: workers, raster and compositor too) can be read.
+const launch = () => chromium.launch({ executablePath: process.env.MOSAK_CHROMIUM || '/usr/bin/chromium',
+                                       args: ['--disable-gpu', '--no-first-run', '--disable-background-networking'] });
+const browser = await launch(), plainBrowser = await launch();
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const viewport = { width: 1280, height: 800 };
 
@@ -30,36 +34,50 @@ const mosak = await browser.newPage({ viewport });
 await mosak.goto(url);
 await mosak.waitForFunction(() => window.Module && Module.page && Module.page.idle(), null, { timeout: 15000 });
 const box = await mosak.locator('#canvas').boundingBox();
-const empty = await browser.newPage({ viewport });
+const empty = await plainBrowser.newPage({ viewport });
 await empty.setContent(`<body style="margin:0;background:#000"><canvas width="320" height="200" style="position:absolute;` +
                        `left:${box.x}px;top:${box.y}px;width:${box.width}px;height:${box.height}px"></canvas></body>`);
 
-// Two seconds of the pointer going round over the screen, a move every 8 ms.
-async function taskSeconds(page) {
+// The CPU seconds of every renderer process of a browser so far.
+async function rendererSeconds(system) {
+  const { processInfo } = await system.send('SystemInfo.getProcessInfo');
+  return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+}
+
+// Two seconds of the pointer going round over the screen, a move every 8 ms:
+// the renderer's CPU seconds, and its main thread's task seconds.
+async function spentOn(page) {
   await page.bringToFront();
   const cdp = await page.context().newCDPSession(page);
+  const system = await page.context().browser().newBrowserCDPSession();
   await cdp.send('Performance.enable');
-  const read = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   await pause(300);
-  const before = await read();
+  const cpu0 = await rendererSeconds(system), task0 = await task();
   for (let k = 0; k < 250; k++) {
     const a = k / 20;
     await page.mouse.move(box.x + box.width * (0.5 + 0.4 * Math.cos(a)), box.y + box.height * (0.5 + 0.4 * Math.sin(a)));
     await pause(8);
   }
   await pause(300);
-  const spent = (await read()) - before;
+  const spent = { cpu: (await rendererSeconds(system)) - cpu0, task: (await task()) - task0 };
   await cdp.detach();
+  await system.detach();
   return spent;
 }
 
-const ratios = [];
+const ratios = [], taskRatios = [];
+const ms = (s) => (s * 1000).toFixed(1);
 for (let round = 0; round < 5; round++) {
-  const page = await taskSeconds(mosak), plain = await taskSeconds(empty);
-  ratios.push(page / plain);
-  console.log(`round ${round + 1}: mosak ${(page * 1000).toFixed(1)} ms, empty canvas ${(plain * 1000).toFixed(1)} ms`);
+  const page = await spentOn(mosak), plain = await spentOn(empty);
+  ratios.push(page.cpu / plain.cpu);
+  taskRatios.push(page.task / plain.task);
+  console.log(`round ${round + 1}: renderer CPU mosak ${ms(page.cpu)} ms, empty canvas ${ms(plain.cpu)} ms; ` +
+              `main thread tasks ${ms(page.task)} ms, ${ms(plain.task)} ms`);
 }
-ratios.sort((a, b) => a - b);
-console.log(`web_pointer_cpu_vs_empty_canvas: ${ratios[2].toFixed(2)} (median of 5 rounds)`);
+const median = (list) => list.sort((a, b) => a - b)[2].toFixed(2);
+console.log(`web_pointer_main_thread_vs_empty_canvas: ${median(taskRatios)} (median of 5 rounds)`);
+console.log(`web_pointer_cpu_vs_empty_canvas: ${median(ratios)} (median of 5 rounds)`);
 await browser.close();
+await plainBrowser.close();
 server.close();
