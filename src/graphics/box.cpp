@@ -2,6 +2,7 @@
 // or, in mode 4, outlined in copy mode.
 #include <cstring>
 
+#include "graphics/copy_bytes.h"
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
 
@@ -40,7 +41,7 @@ void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int8_t 
             std::memset(row_start(y1), c, size_t(y2 - y1 + 1) * 320);
             return;
         }
-        for (int16_t y = y1; y <= y2; ++y) std::memset(row_start(y) + x1, c, width);
+        for (int16_t y = y1; y <= y2; ++y) graphics::fill_bytes(row_start(y) + x1, c, int32_t(width));
         return;
     }
     // Each pixel is combined on its own, so rows may go in any order.

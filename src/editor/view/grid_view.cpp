@@ -2,7 +2,9 @@
 #include <utility>
 
 #include "editor/editor.h"
+#include "editor/files/tile_set.h"
 #include "editor/tools/tool_support.h"
+#include "graphics/copy_bytes.h"
 #include "graphics/graphics.h"
 #include "graphics/screen_colours.h"
 
@@ -18,6 +20,17 @@ int16_t cell_under(int16_t v, int16_t origin, int16_t extent) {
 }
 
 void fill_cell(int16_t x, int16_t y) { fill_cell_box(x, y, pattern_pixel(x, y)); }
+
+// Whether the cells can be filled row by row as they are one by one: cells of
+// two pixels or more, the whole grid on the screen (no corner clamped onto
+// its edge) and the pattern beside it on the screen too.
+bool cells_fill_by_rows() {
+    if (scale < 2) return false;
+    const int right = gridx + xgridsize * scale, bottom = gridy + ygridsize * scale;
+    const bool grid_on_screen = gridx >= 0 && gridy >= 0 && right <= 319 && bottom <= 199;
+    const bool pattern_on_screen = pattern_x + xgridsize <= 320 && pattern_y + ygridsize <= 200;
+    return grid_on_screen && pattern_on_screen && right < pattern_x;
+}
 
 }  // namespace
 
@@ -39,8 +52,20 @@ void update_grid_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void update_grid() {
-    for (int16_t x = 0; x < xgridsize; ++x)
-        for (int16_t y = 0; y < ygridsize; ++y) fill_cell(x, y);
+    if (!cells_fill_by_rows()) {
+        for (int16_t x = 0; x < xgridsize; ++x)
+            for (int16_t y = 0; y < ygridsize; ++y) fill_cell(x, y);
+        return;
+    }
+    if (tile_on_view() != current_tile()) return;  // the grid shows another tile
+    // Every cell's inside, row by row: the lines between the cells stay.
+    const int cell = scale, inner = scale - grid_showing;
+    for (int py = 0; py < ygridsize; ++py) {
+        const uint8_t* colours = vmem + 320 * (pattern_y + py) + pattern_x;
+        uint8_t* row = vmem + 320 * (gridy + py * cell + 1) + gridx + 1;
+        for (int r = 0; r < inner; ++r, row += 320)
+            for (int px = 0; px < xgridsize; ++px) graphics::fill_bytes(row + px * cell, colours[px], inner);
+    }
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "editor/editor_screen_fixture.h"
+#include "editor/tools/tool_support.h"
 
 namespace {
 
@@ -81,6 +82,35 @@ TEST_F(GridView, CellRectanglesInBothLayouts) {
     EXPECT_EQ(at(14, 16), 0);
     EXPECT_EQ(at(6, 24), 0);
     EXPECT_EQ(at(5, 16), 0);
+}
+
+// The whole grid redrawn at once is the same as every cell filled on its
+// own, in each layout, at each scale, and where the grid overruns the screen.
+TEST_F(GridView, UpdateGridIsEveryCellFilledOnItsOwn) {
+    struct Case {
+        int16_t w, h, lines, gridx, gridy, scale;  // scale 0: by the scale rule
+    };
+    const Case cases[] = {
+        {24, 20, 1, 4, 15, 0}, {24, 20, 0, 4, 15, 0}, {100, 92, 1, 4, 15, 0}, {100, 100, 1, 4, 15, 0},
+        {100, 100, 0, 4, 15, 0}, {7, 3, 1, 4, 15, 0}, {1, 1, 0, 4, 15, 0}, {30, 30, 1, 150, 15, 9},
+        {30, 30, 0, 4, 120, 4}, {10, 10, 1, -8, -5, 6},
+    };
+    std::vector<uint8_t> noise(64000), want;
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 7 + i / 320 * 13 + i / 999);
+    for (const Case& c : cases) {
+        xgridsize = c.w, ygridsize = c.h, grid_showing = c.lines, gridx = c.gridx, gridy = c.gridy;
+        if (c.scale == 0) apply_scale_rule();
+        else scale = c.scale;
+        std::copy(noise.begin(), noise.end(), vmem);
+        for (int16_t x = 0; x < xgridsize; ++x)
+            for (int16_t y = 0; y < ygridsize; ++y) fill_cell_box(x, y, pattern_pixel(x, y));
+        want.assign(vmem, vmem + 64000);
+        std::copy(noise.begin(), noise.end(), vmem);
+        update_grid();
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), vmem))
+            << c.w << " x " << c.h << " at scale " << scale << ", lines " << c.lines << ", grid at " << gridx
+            << ", " << gridy;
+    }
 }
 
 TEST_F(GridView, UpdateGridAreaTakesCornersInEitherOrder) {
