@@ -342,12 +342,16 @@ void start_bare_screen(KeysHost& host) { bare_start.reset_or_make(host, fresh_ba
 uint8_t pattern_pixel(int x, int y) { return vmem[(pattern_y + y) * 320 + pattern_x + x]; }
 
 bool grid_matches_pattern() {
+    // The view's layout read once: the loops then touch only the screen.
+    const int x0 = gridx, y0 = gridy, cell = scale, inner = scale - grid_showing;
+    const uint8_t* pattern = vmem + pattern_y * 320 + pattern_x;
     for (int py = 0; py < ygridsize; ++py)
         for (int px = 0; px < xgridsize; ++px) {
-            const uint8_t c = pattern_pixel(px, py);
-            for (int y = gridy + py * scale + 1; y <= gridy + (py + 1) * scale - grid_showing; ++y)
-                for (int x = gridx + px * scale + 1; x <= gridx + (px + 1) * scale - grid_showing; ++x)
-                    if (vmem[y * 320 + x] != c) return false;
+            const uint8_t c = pattern[py * 320 + px];
+            const uint8_t* at = vmem + (y0 + py * cell + 1) * 320 + x0 + px * cell + 1;
+            for (int y = 0; y < inner; ++y, at += 320)
+                for (int x = 0; x < inner; ++x)
+                    if (at[x] != c) return false;
         }
     return true;
 }

@@ -1,5 +1,6 @@
 // The editor's "Load": the file name typed into the dialog, the picture file
-// read, the resize question answered once "Yes" and once "No".
+// read, the resize question answered "Yes", then either "No" or with one
+// allocation refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -137,7 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long made = platform::allocations_made();
     load_answering(data, size, true);
     const long allocations = platform::allocations_made() - made;
-    load_answering(data, size, false);
-    load_short_of_memory(data, size, allocations);
+    // Then one of the other two ways, as the input's bytes choose: every
+    // input takes two loads instead of three, and each way is taken as often.
+    unsigned sum = 0;
+    for (size_t i = 0; i < size; ++i) sum += data[i];
+    if (sum % 2 == 0)
+        load_answering(data, size, false);
+    else
+        load_short_of_memory(data, size, allocations);
     return 0;
 }
