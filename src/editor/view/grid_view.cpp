@@ -21,11 +21,11 @@ int16_t cell_under(int16_t v, int16_t origin, int16_t extent) {
 
 void fill_cell(int16_t x, int16_t y) { fill_cell_box(x, y, pattern_pixel(x, y)); }
 
-// Whether the cells can be filled row by row as they are one by one: cells of
-// two pixels or more, the whole grid on the screen (no corner clamped onto
-// its edge) and the pattern beside it on the screen too.
+// Whether the cells can be filled row by row as they are one by one: the
+// whole grid on the screen (no corner clamped onto its edge) and the pattern
+// beside it on the screen too.
 bool cells_fill_by_rows() {
-    if (scale < 2) return false;
+    if (scale < 1 || xgridsize < 1 || ygridsize < 1) return false;
     const int right = gridx + xgridsize * scale, bottom = gridy + ygridsize * scale;
     const bool grid_on_screen = gridx >= 0 && gridy >= 0 && right <= 319 && bottom <= 199;
     const bool pattern_on_screen = pattern_x + xgridsize <= 320 && pattern_y + ygridsize <= 200;
@@ -58,6 +58,18 @@ void update_grid() {
         return;
     }
     if (tile_on_view() != current_tile()) return;  // the grid shows another tile
+    if (scale == 1) {
+        // A pixel a cell. With the lines the view starts on the frame and
+        // shows the last column and row once more (as fill_cell_box has it).
+        const int start = grid_showing ? 0 : 1, again = grid_showing ? 1 : 0;
+        for (int py = 0; py < ygridsize + again; ++py) {
+            const uint8_t* colours = vmem + 320 * (pattern_y + (py < ygridsize ? py : ygridsize - 1)) + pattern_x;
+            uint8_t* row = vmem + 320 * (gridy + start + py) + gridx + start;
+            graphics::copy_bytes(row, colours, xgridsize);
+            if (again) row[xgridsize] = colours[xgridsize - 1];
+        }
+        return;
+    }
     // Every cell's inside, row by row: the lines between the cells stay.
     const int cell = scale, inner = scale - grid_showing;
     for (int py = 0; py < ygridsize; ++py) {
