@@ -4,6 +4,7 @@
 // is moved aside without a question.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,17 +47,22 @@ size_t pixels_at(const uint8_t* data, size_t size) {
     return 1553 + alphas + name;
 }
 
+// Made once for the run and emptied after every input: making and removing
+// a folder for each input cost more than most inputs.
 const std::string& state_folder() {
-    static const std::string folder = fuzz::input_file() + ".state";
+    static const std::string folder = [] {
+        const std::string f = fuzz::input_file() + ".state";
+        fs::remove_all(f);
+        fs::create_directories(f);
+        std::atexit([] { fs::remove_all(fuzz::input_file() + ".state"); });
+        return f;
+    }();
     return folder;
 }
 
 void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
     const bool whole = pixels != 0;
-    fs::remove_all(state_folder());
-    fs::create_directories(state_folder());
     keep_unsaved_work_in(state_folder());
-    fs::create_directories(state_folder());
     const std::string kept = state_folder() + "/unsaved-20260101-000000-" + std::to_string(::getpid()) + ".pat";
     std::ofstream(kept, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
@@ -69,13 +75,13 @@ void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
 
     const bool asked = !platform::pc().key_waiting();
     fuzz::check(asked == whole, "the question comes for a whole file only");
-    size_t files = 0;
+    std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(state_folder())) {
-        files++;
+        files.push_back(e.path());
         const std::string name = e.path().filename().string();
         fuzz::check(name.rfind(whole ? "unsaved-" : "broken-", 0) == 0, "the file is taken over, or moved aside");
     }
-    fuzz::check_equal(long(files), 1, "files in the recovery folder");
+    fuzz::check_equal(long(files.size()), 1, "files in the recovery folder");
     if (whole) {
         fuzz::check(xgridsize == data[8] && ygridsize == data[9], "the pattern takes the file's size");
         for (int y = 0; y < ygridsize; y++)
@@ -87,7 +93,7 @@ void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
         fuzz::check(pattern_unsaved(), "a recovered pattern counts as unsaved");
     }
     keep_unsaved_work_in("");
-    fs::remove_all(state_folder());
+    for (const fs::path& f : files) fs::remove(f);
 }
 
 }  // namespace
@@ -98,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t pixels = pixels_at(data, size);
     fuzz::check(read == (pixels != 0), "a file is read exactly when it has the layout");
     if (read) {
-        std::vector<uint8_t> back(kept_pattern_largest);
+        static std::vector<uint8_t> back(kept_pattern_largest);  // the largest file, made once
         const size_t n = write_kept_pattern(kept, back.data());
         kept_pattern again;
         fuzz::check(n > 0 && read_kept_pattern(back.data(), n, again), "written back as a file that reads");
