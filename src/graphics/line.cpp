@@ -1,9 +1,15 @@
 // Lines, by the one walk of a line's pixels.
+#include "graphics/copy_bytes.h"
 #include "graphics/drawing_mode.h"
 #include "graphics/graphics.h"
 #include "graphics/line_walk.h"
 
 namespace {
+
+template <class Op>
+void combine_run(uint8_t* p, int step, int count, uint8_t colour) {
+    for (int i = 0; i < count; ++i, p += step) Op::apply(*p, colour);
+}
 
 // A line along a row or a column visits each of its pixels once, in any
 // order the same: clipped once and combined in one loop.
@@ -15,9 +21,11 @@ void straight_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colou
     if (x_low > x_high || y_low > y_high) return;
     uint8_t* p = vmem + 320 * y_low + x_low;
     const int step = x_low == x_high ? 320 : 1, count = x_low == x_high ? y_high - y_low + 1 : x_high - x_low + 1;
-    with_drawing_mode(mode, [=](auto op) {
-        for (int i = 0; i < count; ++i) decltype(op)::apply(p[i * step], colour);
-    });
+    if (mode == COPY_MODE && step == 1) {
+        graphics::fill_bytes(p, colour, count);
+        return;
+    }
+    with_drawing_mode(mode, [=](auto op) { combine_run<decltype(op)>(p, step, count, colour); });
 }
 
 }  // namespace
