@@ -255,6 +255,7 @@ struct Start {
     long resets = 0;
     platform::EmulatedPC pc;
     EditorGlobals globals;
+    std::vector<uint8_t> screen;  // what the start shows
 
     void reset_or_make(KeysHost& host, void (*start)(KeysHost&)) {
         if (!made) {
@@ -281,6 +282,7 @@ struct Start {
         pc = now;
         now.attach(host);
         globals.take();
+        screen.assign(vmem, vmem + 64000);
         made = true;
     }
     void give(KeysHost& host) const {
@@ -337,6 +339,8 @@ void fresh_editor(KeysHost& host) {
 
 void start_editor(KeysHost& host) { editor_start.reset_or_make(host, fresh_editor); }
 
+const std::vector<uint8_t>& started_editor_screen() { return editor_start.screen; }
+
 void start_bare_screen(KeysHost& host) { bare_start.reset_or_make(host, fresh_bare_screen); }
 
 uint8_t pattern_pixel(int x, int y) { return vmem[(pattern_y + y) * 320 + pattern_x + x]; }
@@ -350,8 +354,7 @@ bool grid_matches_pattern() {
             const uint8_t c = pattern[py * 320 + px];
             const uint8_t* at = vmem + (y0 + py * cell + 1) * 320 + x0 + px * cell + 1;
             for (int y = 0; y < inner; ++y, at += 320)
-                for (int x = 0; x < inner; ++x)
-                    if (at[x] != c) return false;
+                if (!all_are(at, c, inner)) return false;
         }
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -76,11 +77,36 @@ void load_build_font();
 // globals, the history), far faster than a start; now and then a fresh start
 // is made after the reset, and the run stops unless the two are the same.
 void start_editor(KeysHost& host);
+// The screen start_editor leaves, without a copy for every input.
+const std::vector<uint8_t>& started_editor_screen();
 // The same for a PC just powered on and put in mode 13h, the pointer reset
 // (hidden) and the editor's globals at their start values, without the
 // editor's screen.
 void start_bare_screen(KeysHost& host);
 uint8_t pattern_pixel(int x, int y);
+// Whether the n bytes from p all hold c: eight or four at a time where there
+// are as many, the last group overlapping the one before.
+inline bool all_are(const uint8_t* p, uint8_t c, int n) {
+    const uint64_t eight = c * 0x0101010101010101ull;
+    if (n >= 8) {
+        uint64_t got;
+        for (int i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&got, p + i, 8);
+            if (got != eight) return false;
+        }
+        std::memcpy(&got, p + n - 8, 8);
+        return got == eight;
+    }
+    if (n >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return first == uint32_t(eight) && last == uint32_t(eight);
+    }
+    for (int i = 0; i < n; ++i)
+        if (p[i] != c) return false;
+    return true;
+}
 // Every cell of the grid view shows its pattern pixel.
 bool grid_matches_pattern();
 

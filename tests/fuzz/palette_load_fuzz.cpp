@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t dac_before[256][3];
     std::memcpy(dac_before, platform::pc().dac, sizeof dac_before);
     const palettetype palette_before = palette;
-    const std::vector<uint8_t> screen_before = fuzz::screen();
+    const std::vector<uint8_t>& screen_before = fuzz::started_editor_screen();
     const long blocks = platform::blocks_live();
 
     // The name, Enter, and one more Enter for the failure message.

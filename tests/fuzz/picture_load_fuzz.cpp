@@ -1,6 +1,6 @@
 // The editor's "Load": the file name typed into the dialog, the picture file
-// read, the resize question answered "Yes", then either "No" or with one
-// allocation refused.
+// read, the resize question answered "Yes" or "No", or the load made short of
+// memory.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +69,7 @@ void load_answering(const uint8_t* data, size_t size, bool yes) {
     fuzz::start_editor(host);
     const long blocks = platform::blocks_live();
     const int16_t xg = xgridsize, yg = ygridsize;
-    const std::vector<uint8_t> before = fuzz::screen();
+    const std::vector<uint8_t>& before = fuzz::started_editor_screen();
 
     // The name, then the answer to the question, then Enter for any message.
     host.keys(fuzz::input_path());
@@ -97,7 +97,13 @@ void load_answering(const uint8_t* data, size_t size, bool yes) {
     fuzz::check_equal(xgridsize, resized ? p.w : xg, "pattern width after the load");
     fuzz::check_equal(ygridsize, resized ? p.h : yg, "pattern height after the load");
     // The whole picture from (220, 95), clipped by the screen; 0 around it.
-    for (int y = 0; pattern_y + y < 200; ++y)
+    // Rows that show it are passed whole; any other is looked at pixel by pixel.
+    for (int y = 0; pattern_y + y < 200; ++y) {
+        const uint8_t* shown = vmem + (pattern_y + y) * 320 + pattern_x;
+        const int columns = 320 - pattern_x, picture_columns = y < p.h ? std::min(p.w, columns) : 0;
+        if ((picture_columns == 0 || std::memcmp(shown, p.pixels + y * p.w, size_t(picture_columns)) == 0) &&
+            fuzz::all_are(shown + picture_columns, 0, columns - picture_columns))
+            continue;
         for (int x = 0; pattern_x + x < 320; ++x) {
             const bool inside = x < p.w && y < p.h;
             const uint8_t want = inside ? p.pixels[y * p.w + x] : 0;
@@ -105,6 +111,7 @@ void load_answering(const uint8_t* data, size_t size, bool yes) {
                 fuzz::check_equal(vmem[(pattern_y + y) * 320 + pattern_x + x], want,
                                   "a pixel of the loaded picture");
         }
+    }
     fuzz::check(fuzz::grid_matches_pattern(), "the grid view shows the loaded pattern");
     if (!yes) save_loaded(data, size);
 }
@@ -135,16 +142,17 @@ void load_short_of_memory(const uint8_t* data, size_t size, long allocations) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_input(data, size);
-    const long made = platform::allocations_made();
-    load_answering(data, size, true);
-    const long allocations = platform::allocations_made() - made;
-    // Then one of the other two ways, as the input's bytes choose: every
-    // input takes two loads instead of three, and each way is taken as often.
+    // One load an input, its way chosen by the input's bytes, each way as
+    // often: "Yes", "No" (and saved back), or short of memory. A load makes
+    // 6 to 13 allocations mostly, a tile sheet hundreds: one of the first
+    // 16 is refused, or of the first 512 for one input in four; a number past
+    // the last refuses nothing, and the load's checks hold all the same.
     unsigned sum = 0;
     for (size_t i = 0; i < size; ++i) sum += data[i];
-    if (sum % 2 == 0)
-        load_answering(data, size, false);
-    else
-        load_short_of_memory(data, size, allocations);
+    switch (sum % 3) {
+    case 0: load_answering(data, size, true); break;
+    case 1: load_answering(data, size, false); break;
+    default: load_short_of_memory(data, size, sum / 3 % 4 == 0 ? 512 : 16); break;
+    }
     return 0;
 }
