@@ -101,6 +101,11 @@ bool add_step(Run& run, ScriptedHost& host, const std::string& line) {
         in >> x >> y;
         run.steps << "click " << x << " " << y << "\n";
         tap(host, x, y);
+    } else if (verb == "move") {
+        int x, y;
+        in >> x >> y;
+        run.steps << "move " << x << " " << y << "\n";
+        host.move(x, y).wait_ms(20);
     } else if (verb == "drag") {
         int x1, y1, x2, y2;
         in >> x1 >> y1 >> x2 >> y2;

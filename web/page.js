@@ -177,13 +177,58 @@
   new ResizeObserver(layout).observe(screen);
 
   // --- the canvas's painter: in a worker where the browser lets one draw on
-  // the canvas, so a frame costs the page's own thread only handing the
-  // changed rectangle on, and drawing and showing it is the worker's work
+  // the canvas, so that a frame costs the page's own thread only handing on
+  // what changed, and drawing and showing it is the worker's work. It keeps
+  // the picture and draws the program's arrow over it, so a moving arrow is
+  // only its place: the painter draws the two places again.
   function painting(on) {
     const context = on.getContext('2d', { alpha: false });
+    const w = on.width, h = on.height;
+    const picture = new Uint8ClampedArray(w * h * 4);
+    let shape = null, arrow = null;  // the arrow's pixels and size; its tip [x, y]
+    function arrowArea(at) {
+      if (!at || !shape) return null;
+      const x0 = Math.max(at[0], 0), y0 = Math.max(at[1], 0);
+      const x1 = Math.min(at[0] + shape.w, w), y1 = Math.min(at[1] + shape.h, h);
+      return x1 > x0 && y1 > y0 ? { x: x0, y: y0, w: x1 - x0, h: y1 - y0 } : null;
+    }
+    function unite(a, b) {
+      if (!a || !b) return a || b;
+      const x = Math.min(a.x, b.x), y = Math.min(a.y, b.y);
+      return { x, y, w: Math.max(a.x + a.w, b.x + b.w) - x, h: Math.max(a.y + a.h, b.y + b.h) - y };
+    }
+    // The picture over `r`, and the arrow over it where it lies there.
+    function put(r) {
+      const image = new ImageData(r.w, r.h);
+      for (let row = 0; row < r.h; row++) {
+        const from = ((r.y + row) * w + r.x) * 4;
+        image.data.set(picture.subarray(from, from + r.w * 4), row * r.w * 4);
+      }
+      const a = arrowArea(arrow);
+      if (a) {
+        for (let y = Math.max(a.y, r.y); y < Math.min(a.y + a.h, r.y + r.h); y++)
+          for (let x = Math.max(a.x, r.x); x < Math.min(a.x + a.w, r.x + r.w); x++) {
+            const s = ((y - arrow[1]) * shape.w + x - arrow[0]) * 4;
+            if (shape.pixels[s + 3]) image.data.set(shape.pixels.subarray(s, s + 4), ((y - r.y) * r.w + x - r.x) * 4);
+          }
+      }
+      context.putImageData(image, r.x, r.y);
+    }
     return (m) => {
-      if (m.pixels) context.putImageData(new ImageData(new Uint8ClampedArray(m.pixels), m.w, m.h), m.x, m.y);
-      return m.read ? context.getImageData(0, 0, on.width, on.height).data : null;
+      if (m.shape) { shape = m.shape; return null; }
+      let changed = null;
+      if (m.pixels) {
+        for (let row = 0; row < m.h; row++)
+          picture.set(new Uint8ClampedArray(m.pixels, row * m.w * 4, m.w * 4), ((m.y + row) * w + m.x) * 4);
+        changed = { x: m.x, y: m.y, w: m.w, h: m.h };
+      }
+      const to = m.arrow === undefined ? arrow : m.arrow;
+      if (!to !== !arrow || (to && (to[0] !== arrow[0] || to[1] !== arrow[1]))) {
+        changed = unite(changed, unite(arrowArea(arrow), arrowArea(to)));
+        arrow = to;
+      }
+      if (changed) put(changed);
+      return m.read ? context.getImageData(0, 0, w, h).data : null;
     };
   }
   // The worker's own script: paints what it is sent, reads the canvas back
@@ -200,8 +245,7 @@
   }
   function painterInWorker() {
     const source = '(' + painterMain + ')(' + painting + ');';
-    const address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-    const worker = new Worker(address);
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
     const offscreen = canvas.transferControlToOffscreen();
     worker.postMessage({ canvas: offscreen }, [offscreen]);
     const reads = [];
@@ -211,7 +255,7 @@
       if (e.data.shown) shown = e.data.shown;
     };
     return {
-      paint(m) { sent++; worker.postMessage(m, [m.pixels]); },
+      paint(m) { sent++; worker.postMessage(m, m.pixels ? [m.pixels] : []); },
       read() { return new Promise((resolve) => { reads.push(resolve); worker.postMessage({ read: true }); }); },
       // Whether all it was given shows on the page: asked of the worker
       // only when the page wants to know.
@@ -232,15 +276,21 @@
   }
   const painter = canvas.transferControlToOffscreen && typeof Worker === 'function' ? painterInWorker() : painterHere();
 
-  // A rectangle of the program's frame of 320 x 200 RGBA pixels.
-  function present(frame, x, y, w, h) {
-    const pixels = new Uint8ClampedArray(w * h * 4);
-    for (let row = 0; row < h; row++) {
-      const from = ((y + row) * width + x) * 4;
-      pixels.set(frame.subarray(from, from + w * 4), row * w * 4);
+  // What the program's frame changed: a rectangle of its 320 x 200 RGBA
+  // pixels, if any, and where the arrow's tip is (-1 when it is hidden).
+  function present(frame, x, y, w, h, arrowX, arrowY) {
+    const m = { arrow: arrowX < 0 ? null : [arrowX, arrowY] };
+    if (w > 0 && h > 0) {
+      const pixels = new Uint8ClampedArray(w * h * 4);
+      for (let row = 0; row < h; row++) {
+        const from = ((y + row) * width + x) * 4;
+        pixels.set(frame.subarray(from, from + w * 4), row * w * 4);
+      }
+      Object.assign(m, { x, y, w, h, pixels: pixels.buffer });
     }
-    painter.paint({ x, y, w, h, pixels: pixels.buffer });
+    painter.paint(m);
   }
+  function arrowShape(pixels, w, h) { painter.paint({ shape: { pixels, w, h } }); }
 
   // --- the speaker: a quiet square wave, once the page may play sound
   let audio = null, oscillator = null, toneHz = 0;
@@ -682,6 +732,7 @@
     printErr: (text) => console.error(text),
     page: {
       present,
+      arrowShape,
       // The canvas's pixels as it shows them, bytes R, G, B, A.
       shownFrame: () => painter.read(),
       tone,

@@ -137,6 +137,10 @@ const actions = {
     await page.mouse.up();
     await pause(10);
   },
+  async move(x, y) {
+    await page.mouse.move(...await at(+x, +y));
+    await pause(20);
+  },
   async drag(x1, y1, x2, y2) {
     await page.mouse.move(...await at(+x1, +y1));
     await pause(5);

@@ -35,11 +35,6 @@ ViewRect WebFrame::update(const EmulatedPC& pc) {
         changed = changed_area(pc.vram, shown_.vram);
         convert(pc, changed);
     }
-    if (shown_.arrow_differs_from(pc)) {
-        if (shown_.cursor) changed = unite(changed, cursor_area(shown_.cursor_x, shown_.cursor_y));
-        if (graphics && pc.mouse_visible()) changed = unite(changed, cursor_area(pc.mouse_x() >> 1, pc.mouse_y()));
-    }
-    show(pc, changed);
     shown_.take(pc);
     whole_ = false;
     return changed;
@@ -52,14 +47,10 @@ void WebFrame::convert(const EmulatedPC& pc, const ViewRect& area) {
     }
 }
 
-// The screen into the frame over `area`, and the arrow over it there.
-void WebFrame::show(const EmulatedPC& pc, const ViewRect& area) {
-    if (is_empty(area)) return;
-    for (int y = area.y; y < area.y + area.h; y++)
-        std::copy_n(screen_ + y * screen_width + area.x, area.w, frame_ + y * screen_width + area.x);
-    if (pc.mode() == mode_13h && pc.mouse_visible())
-        draw_cursor(frame_ + area.y * screen_width + area.x, screen_width * 4, area, pc.mouse_x() >> 1, pc.mouse_y(),
-                    rgba(0, 0, 0), rgba(255, 255, 255));
+void WebFrame::arrow_shape(uint32_t* pixels) {
+    std::fill_n(pixels, cursor_width * cursor_height, 0u);
+    draw_cursor(pixels, cursor_width * 4, ViewRect{0, 0, cursor_width, cursor_height}, 0, 0, rgba(0, 0, 0),
+                rgba(255, 255, 255));
 }
 
 }  // namespace platform

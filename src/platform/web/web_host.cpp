@@ -6,11 +6,17 @@
 
 #include <algorithm>
 
-// The page's side: drawing a rectangle of a frame of 320 x 200 RGBA pixels,
-// the speaker, and the wait, which resolves at the page's next event or
-// after `ms` (never, for -1).
-EM_JS(void, page_present, (const uint32_t* rgba, int x, int y, int w, int h), {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), x, y, w, h);
+#include "platform/pc/pointer_image.h"
+
+// The page's side: the arrow's shape, once; a frame: a rectangle of the
+// picture's 320 x 200 RGBA pixels (none when it is empty) and where the arrow
+// is (x and y are -1 when it is hidden); the speaker; and the wait, which
+// resolves at the page's next event or after `ms` (never, for -1).
+EM_JS(void, page_arrow_shape, (const uint32_t* rgba, int w, int h), {
+    Module.page.arrowShape(HEAPU8.slice(rgba, rgba + w * h * 4), w, h);
+});
+EM_JS(void, page_present, (const uint32_t* rgba, int x, int y, int w, int h, int arrow_x, int arrow_y), {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + 256000), x, y, w, h, arrow_x, arrow_y);
 });
 EM_JS(void, page_tone, (int hz), { Module.page.tone(hz); });
 // The title is UTF-8 but for the file's name, which is in the code page.
@@ -40,13 +46,24 @@ void WebHost::set_title(const char* title) { page_title(title); }
 bool WebHost::screen_changed(const EmulatedPC& pc) const { return frame_.behind(pc); }
 
 void WebHost::draw(EmulatedPC& pc) {
+    if (!arrow_shape_given_) {
+        uint32_t shape[cursor_width * cursor_height];
+        WebFrame::arrow_shape(shape);
+        page_arrow_shape(shape, cursor_width, cursor_height);
+        arrow_shape_given_ = true;
+    }
+    const bool arrow = frame_.arrow_behind(pc);
     const ViewRect changed = frame_.update(pc);
-    if (!is_empty(changed)) page_present(frame_.pixels(), changed.x, changed.y, changed.w, changed.h);
+    if (arrow || !is_empty(changed)) {
+        const bool shown = frame_.arrow_shown();
+        page_present(frame_.pixels(), changed.x, changed.y, changed.w, changed.h, shown ? frame_.arrow_x() : -1,
+                     shown ? frame_.arrow_y() : -1);
+    }
     last_present_us_ = now_us();
 }
 
-// A moved arrow is two small rectangles, drawn at once, so that a move costs
-// the page no wait of its own; a changed picture waits for the next frame.
+// A moved arrow is drawn at once, as it costs the page only its place, so a
+// move has no wait of its own; a changed picture waits for the next frame.
 void WebHost::present_if_due(EmulatedPC& pc, uint64_t now) {
     if (now - last_present_us_ >= frame_interval_us) {
         if (screen_changed(pc)) draw(pc);

@@ -53,6 +53,7 @@ private:
     int16_t pointer_x_ = -1, pointer_y_ = -1;
 
     WebFrame frame_;
+    bool arrow_shape_given_ = false;
     uint64_t last_present_us_ = 0;
     uint64_t last_turn_us_ = 0;
 };

@@ -1,6 +1,6 @@
 // The page's frame handed on in rectangles: a canvas given only the changed
-// rectangle of each frame shows what a frame drawn whole shows, and a moved
-// arrow is only its two places.
+// rectangle of each frame, with the arrow's shape put where the frame says,
+// shows what a frame drawn whole shows; a moved arrow hands on no pixels.
 #include "platform/web/web_frame.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,20 @@ std::vector<uint32_t> whole_frame(const EmulatedPC& pc) {
     if (pc.mouse_visible())
         draw_cursor(out.data(), screen_width * 4, pc.mouse_x() >> 1, pc.mouse_y(), rgba(0, 0, 0), rgba(255, 255, 255));
     return out;
+}
+
+// The picture with the arrow's shape over it, as the page puts them together.
+std::vector<uint32_t> with_arrow(std::vector<uint32_t> picture, const WebFrame& frame) {
+    if (!frame.arrow_shown()) return picture;
+    uint32_t shape[cursor_width * cursor_height];
+    WebFrame::arrow_shape(shape);
+    for (int y = 0; y < cursor_height; y++)
+        for (int x = 0; x < cursor_width; x++) {
+            const int sx = frame.arrow_x() + x, sy = frame.arrow_y() + y;
+            if (sx < screen_width && sy < screen_height && shape[y * cursor_width + x] >> 24)
+                picture[sy * screen_width + sx] = shape[y * cursor_width + x];
+        }
+    return picture;
 }
 
 class WebFrameTest : public ::testing::Test {
@@ -83,29 +97,27 @@ TEST_F(WebFrameTest, PartsMakeTheWholeFrameThroughEveryKindOfChange) {
          }},
     };
     next_frame();
-    EXPECT_EQ(canvas, whole_frame(pc)) << "the first frame";
+    EXPECT_EQ(with_arrow(canvas, frame), whole_frame(pc)) << "the first frame";
     for (const Step& step : steps) {
         step.change(pc);
         EXPECT_EQ(frame.behind(pc), step.seen) << step.what;
         next_frame();
-        EXPECT_EQ(canvas, whole_frame(pc)) << step.what;
+        EXPECT_EQ(with_arrow(canvas, frame), whole_frame(pc)) << step.what;
         EXPECT_FALSE(frame.behind(pc)) << step.what;
         EXPECT_TRUE(is_empty(frame.update(pc))) << step.what << ": nothing more to give";
     }
 }
 
-TEST_F(WebFrameTest, AMovedArrowIsItsTwoPlacesAndTheRestStaysPut) {
+TEST_F(WebFrameTest, AMovedArrowHandsOnItsPlaceAndNoPixels) {
     pc.host_mouse_move_to(200, 80);
     next_frame();
     pc.host_mouse_move_to(210, 84);
     EXPECT_TRUE(frame.arrow_behind(pc));
     EXPECT_FALSE(frame.picture_behind(pc));
-    const ViewRect r = next_frame();
-    EXPECT_EQ(r.x, 100);
-    EXPECT_EQ(r.y, 80);
-    EXPECT_EQ(r.w, 5 + cursor_width);
-    EXPECT_EQ(r.h, 4 + cursor_height);
-    EXPECT_EQ(canvas, whole_frame(pc));
+    EXPECT_TRUE(is_empty(next_frame()));
+    EXPECT_TRUE(frame.arrow_shown());
+    EXPECT_EQ(frame.arrow_x(), 105);
+    EXPECT_EQ(frame.arrow_y(), 84);
 
     pc.vram[10] ^= 1;
     EXPECT_FALSE(frame.arrow_behind(pc));
