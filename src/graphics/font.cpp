@@ -1,6 +1,8 @@
 // The bitmap font: the glyph table, the bit-packed font file and its
 // bit reader and writer.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "graphics/graphics.h"
@@ -27,10 +29,51 @@ constexpr int32_t largest_glyph = 32767;  // glyph byte counts are 16-bit
 bool font_sizes_usable(uint8_t w, uint8_t h) { return int32_t(w) * h + 2 <= largest_glyph; }
 
 // The whole bitmap, read before anything changes: a file (or pipe) that
-// stops short would load as garbage, and is refused instead.
+// stops short would load as garbage, and is refused instead. The buffer
+// grows as the bytes come, so a short file claiming a large font costs no
+// more than its length.
 bool read_bitmap(FILE* f, uint8_t w, uint8_t h, std::vector<uint8_t>& bitmap) {
-    bitmap.resize(size_t(32) * w * h);
-    return std::fread(bitmap.data(), 1, bitmap.size(), f) == bitmap.size();
+    const size_t wanted = size_t(32) * w * h;
+    size_t have = 0;
+    bitmap.clear();
+    while (have < wanted) {
+        const size_t chunk = std::min(wanted - have, std::max(have, size_t(4096)));
+        bitmap.resize(have + chunk);
+        const size_t got = std::fread(bitmap.data() + have, 1, chunk, f);
+        have += got;
+        if (got < chunk) return false;
+    }
+    return true;
+}
+
+// 1 for a non-zero pixel, without a comparison per pixel.
+uint32_t ink(uint8_t pixel) { return (uint32_t(pixel) | (0u - pixel)) >> 31; }
+
+// A run of pixels as bits, each exactly as writebit would write it: after
+// the bits still pending, a byte out at every eighth, the rest left pending.
+// Eight pixels are packed at a time, then shifted past the pending bits.
+void write_pixel_bits(FILE* fout, const uint8_t* pixels, int count) {
+    uint32_t held = 0;  // the pending bits, from the byte's top
+    for (int i = 0; i < numbits; ++i) held |= uint32_t(bit[i]) << (7 - i);
+    const int n = numbits;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint32_t eight = 0;
+        for (int k = 0; k < 8; ++k) eight |= ink(pixels[i + k]) << (7 - k);
+        std::fputc(int((held | eight >> n) & 0xFF), fout);
+        held = (eight << (8 - n)) & 0xFF;
+    }
+    int pending = n;
+    for (; i < count; ++i) {
+        held |= ink(pixels[i]) << (7 - pending);
+        if (++pending == 8) {
+            std::fputc(int(held), fout);
+            held = 0;
+            pending = 0;
+        }
+    }
+    for (int b = 0; b < 8; ++b) bit[b] = int8_t(held >> (7 - b) & 1);
+    numbits = int8_t(pending);
 }
 
 }  // namespace
@@ -102,14 +145,17 @@ int8_t load_font(const char* name) {
     }
     if (!failed) {
         // One bit a pixel, most significant first, as readbit gives them; the
-        // bitmap holds exactly the bits of 256 glyphs.
+        // bitmap holds exactly the bits of 256 glyphs. They are spread to a
+        // byte each first, eight at a time, and each glyph takes its run.
         const size_t pixels = size_t(w) * h;
-        size_t k = 0;
+        std::vector<uint8_t> bits(bitmap.size() * 8);
+        for (size_t b = 0; b < bitmap.size(); ++b)
+            for (int i = 0; i < 8; ++i) bits[b * 8 + i] = uint8_t(bitmap[b] >> (7 - i) & 1);
         for (int n = 0; n < 256; ++n) {
             uint8_t* glyph = font[n];
             glyph[0] = xfontsize;
             glyph[1] = yfontsize;
-            for (size_t i = 0; i < pixels; ++i, ++k) glyph[2 + i] = uint8_t((bitmap[k / 8] >> (7 - k % 8)) & 1);
+            if (pixels > 0) std::memcpy(glyph + 2, bits.data() + n * pixels, pixels);
         }
     }
     return failed ? 0 : 1;
@@ -122,10 +168,7 @@ void save_font(const char* name) {
     std::fputc(xfontsize, fout);
     std::fputc(yfontsize, fout);
     int16_t pixels = int16_t(xfontsize * yfontsize);
-    for (int n = 0; n < 256; ++n) {
-        const uint8_t* glyph = font[n];
-        for (int16_t i = 0; i < pixels; ++i) writebit(fout, glyph[2 + i] ? 1 : 0);
-    }
+    for (int n = 0; n < 256; ++n) write_pixel_bits(fout, font[n] + 2, pixels);
     writebit(fout, -1);
     std::fclose(fout);
 }

@@ -95,6 +95,31 @@ TEST_F(FontTest, SaveWritesInkForAnyNonZeroPixel) {
     EXPECT_EQ(bytes[3], 0x00);
 }
 
+// Saving writes its bits as the bit writer does one by one, after any bits
+// the writer still holds from before.
+TEST_F(FontTest, SaveWritesAsTheBitWriterAfterItsPendingBits) {
+    make_font(3, 3, [](int n, int i) { return (n * 5 + i * i) % 3 == 0; });
+    for (const std::vector<int>& pending : std::vector<std::vector<int>>{{}, {1, 0, 1}, {1, 1, 1, 1, 1, 1, 1}}) {
+        const std::string scratch = temp("scratch.out"), path = temp("pending.blf"), want = temp("want.blf");
+        auto hold = [&] {
+            std::FILE* f = std::fopen(scratch.c_str(), "wb");
+            for (int b : pending) writebit(f, int8_t(b));
+            std::fclose(f);
+        };
+        hold();
+        save_font(path.c_str());
+        hold();
+        std::FILE* f = std::fopen(want.c_str(), "wb");
+        std::fputc(3, f);
+        std::fputc(3, f);
+        for (int n = 0; n < 256; ++n)
+            for (int i = 0; i < 9; ++i) writebit(f, int8_t(font[n][2 + i] ? 1 : 0));
+        writebit(f, -1);
+        std::fclose(f);
+        EXPECT_EQ(read_bytes(path), read_bytes(want)) << pending.size() << " bits pending";
+    }
+}
+
 TEST_F(FontTest, SaveWithoutAFontWritesNothing) {
     std::string path = temp("none.blf");
     std::remove(path.c_str());
