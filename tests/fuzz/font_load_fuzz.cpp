@@ -99,20 +99,33 @@ void write_with_font(int16_t x, int16_t y) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::write_input(data, size);
-    // The build's font stays loaded after an input the loader refused; its
-    // blocks are counted once.
+    // The build's font is there before every input: made by the first, and
+    // again by any whose font replaced it. Its blocks and glyphs are taken once.
     static long build_font_blocks = -1;
     if (!font) {
         const long before = platform::blocks_live();
         fuzz::load_build_font();
         build_font_blocks = platform::blocks_live() - before;
     }
-    const long blocks_with_font = platform::blocks_live();
-    const long blocks_without_font = blocks_with_font - build_font_blocks;
+    static const std::vector<uint8_t> build_glyphs = glyph_bytes();
+    const uint8_t build_w = xfontsize, build_h = yfontsize;
+    // Half the inputs, as their bytes choose, load with no font before them
+    // as the program's first load does: the build's font is set aside, as
+    // unloading leaves the font table, and put back afterwards. The others
+    // replace it.
+    unsigned sum = 0;
+    for (size_t i = 0; i < size; ++i) sum += data[i];
+    uint8_t** const set_aside = sum % 2 ? font : nullptr;
+    if (set_aside) font = nullptr;
+    auto put_back_build_font = [&] {
+        if (!set_aside) return;
+        font = set_aside;
+        xfontsize = build_w, yfontsize = build_h;
+    };
+    const long blocks_before = platform::blocks_live();
+    const long blocks_without_font = set_aside ? blocks_before : blocks_before - build_font_blocks;
     uint8_t** const old_font = font;
     const uint8_t old_w = xfontsize, old_h = yfontsize;
-    // The font before the load is always the build's: its glyphs are taken once.
-    static const std::vector<uint8_t> old_glyphs = glyph_bytes();
 
     const int8_t loaded = load_font(fuzz::input_path().c_str());
 
@@ -122,9 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check_equal(loaded, usable ? 1 : 0, "a font is loaded exactly when the file holds one");
     if (!usable) {
         fuzz::check(font == old_font && xfontsize == old_w && yfontsize == old_h &&
-                        glyph_bytes() == old_glyphs,
+                        (!font || glyph_bytes() == build_glyphs),
                     "a refused file leaves the loaded font as it was");
-        fuzz::check_equal(platform::blocks_live(), blocks_with_font, "blocks left by a refused font");
+        fuzz::check_equal(platform::blocks_live(), blocks_before, "blocks left by a refused font");
+        put_back_build_font();
         return 0;
     }
     fuzz::check(xfontsize == w && yfontsize == h, "the sizes are the file's first two bytes");
@@ -145,8 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::remove(copy.c_str());
     const size_t bitmap_end = size_t(2 + 32 * w * h);
     fuzz::check_equal(long(saved.size()), long(bitmap_end + 1), "the written font's length");
-    for (size_t i = 0; i < bitmap_end; ++i)
-        if (saved[i] != data[i]) fuzz::check_equal(saved[i], data[i], "a byte of the written font");
+    if (std::memcmp(saved.data(), data, bitmap_end) != 0)
+        for (size_t i = 0; i < bitmap_end; ++i)
+            if (saved[i] != data[i]) fuzz::check_equal(saved[i], data[i], "a byte of the written font");
     fuzz::check_equal(saved[bitmap_end], 0, "the writer's flush byte");
 
     // Somewhere near or off the screen's edges, as the input has it.
@@ -156,5 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unload_font();
     fuzz::check(font == nullptr, "no font after unload_font");
     fuzz::check_equal(platform::blocks_live(), blocks_without_font, "blocks left by a loaded font");
+    put_back_build_font();
+    // Made again here rather than by the next input, so that an input frees
+    // what it allocates: libFuzzer runs an input again, looking for a leak,
+    // when it does not.
+    fuzz::load_build_font();
     return 0;
 }
