@@ -26,6 +26,7 @@ void EmulatedPC::attach(Host* host) {
     // Keep the tick count continuous across the change of clock.
     uint16_t ticks = tick_count_without_pump();
     host_ = host;
+    quiet_polls_to_wait_ = host ? host->polls_before_waiting() : polls_before_waiting;
     ticks_base_ = ticks;
     ticks_base_us_ = host_now_us();
 }

@@ -166,8 +166,8 @@ public:
     // Every poll pumps the host. Once polls in a row have found nothing new
     // (no input, no tick, no change of the PC's state), the program is
     // waiting and the host may sleep until its next event.
-    static constexpr uint32_t polls_before_waiting = 32;
-    bool program_waiting() const { return quiet_polls_ >= polls_before_waiting; }
+    static constexpr uint32_t polls_before_waiting = 32;  // unless the host says otherwise
+    bool program_waiting() const { return quiet_polls_ >= quiet_polls_to_wait_; }
     // Which service the poll under way serves: a waiting program's loop
     // shows as the same few sites over and over.
     enum class PollSite : uint8_t { key_status, key_read, mouse_status, motion, clock };
@@ -252,6 +252,7 @@ private:
     Observed observe();
     Observed observed_{};
     uint32_t quiet_polls_ = 0;
+    uint32_t quiet_polls_to_wait_ = polls_before_waiting;
     PollSite poll_site_ = PollSite::key_status;
     bool clock_read_while_quiet_ = false;
 

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+uint32_t Host::polls_before_waiting() const { return EmulatedPC::polls_before_waiting; }
+
 bool EmulatedPC::Observed::operator==(const Observed& o) const {
     return keys == o.keys && shift_flags == o.shift_flags && port60 == o.port60 &&
            buttons == o.buttons && x == o.x && y == o.y && mickeys_x == o.mickeys_x &&
@@ -29,7 +31,7 @@ void EmulatedPC::poll(PollSite site) {
     const Observed now = observe();
     // A sounding beep must end on time, so the host may not sleep meanwhile.
     if (now == observed_ && !beep_until_us_) {
-        if (quiet_polls_ < polls_before_waiting) quiet_polls_++;
+        if (quiet_polls_ < quiet_polls_to_wait_) quiet_polls_++;
         return;
     }
     observed_ = now;

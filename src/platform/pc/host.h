@@ -21,6 +21,12 @@ public:
     virtual void tone(uint16_t hz) = 0;
     virtual void silence() = 0;
 
+    // How many polls in a row that find nothing new show that the program
+    // is waiting (the PC's own count unless the host says otherwise). A host
+    // whose every poll is dear may say fewer, though never fewer than a few
+    // passes of a program's loop: x, y and the buttons are three polls.
+    virtual uint32_t polls_before_waiting() const;
+
     // The title of the program's window, UTF-8. A host without a window
     // ignores it.
     virtual void set_title(const char* title) { (void)title; }

@@ -1,7 +1,6 @@
 #include "platform/pc/screen_area.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/pc/emulated_pc.h"
 #include "platform/pc/pointer_image.h"
@@ -21,7 +20,7 @@ ViewRect changed_area(const uint8_t* now, const uint8_t* before) {
     for (int y = 0; y < screen_height; y++) {
         const uint8_t* a = now + y * screen_width;
         const uint8_t* b = before + y * screen_width;
-        if (std::memcmp(a, b, screen_width) == 0) continue;
+        if (same_bytes(a, b, screen_width)) continue;
         if (top < 0) top = y;
         bottom = y;
         int x = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/pc/emulated_pc.h"
+#include "platform/pc/screen_area.h"
 
 namespace platform {
 
@@ -30,7 +31,7 @@ struct ShownScreen {
         const bool now_graphics = pc.mode() == mode_13h;
         if (now_graphics != graphics) return true;
         if (!now_graphics) return false;
-        return pc.dac_generation() != dac_generation || std::memcmp(pc.vram, vram, sizeof vram) != 0;
+        return pc.dac_generation() != dac_generation || !same_bytes(pc.vram, vram, sizeof vram);
     }
 
     // The PC's screen as it now is, shown.

@@ -13,11 +13,10 @@ namespace platform {
 
 class WebFrame {
 public:
-    // Whether the PC's screen would now look otherwise: at all, the arrow
-    // alone, and everything but the arrow (which compares video memory).
+    // Whether the PC's screen would now look otherwise, and whether the
+    // arrow would, which is quicker to tell (nothing of video memory).
     bool behind(const EmulatedPC& pc) const { return whole_ || shown_.differs_from(pc); }
     bool arrow_behind(const EmulatedPC& pc) const { return whole_ || shown_.arrow_differs_from(pc); }
-    bool picture_behind(const EmulatedPC& pc) const { return whole_ || shown_.picture_differs_from(pc); }
 
     // Brings the picture and the arrow up to the PC's screen; the rectangle
     // of the picture that changed, empty when none did.

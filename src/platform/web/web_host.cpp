@@ -62,14 +62,11 @@ void WebHost::draw(EmulatedPC& pc) {
     last_present_us_ = now_us();
 }
 
-// A moved arrow is drawn at once, as it costs the page only its place, so a
-// move has no wait of its own; a changed picture waits for the next frame.
+// A moved arrow is drawn at once, as it costs the page little more than its
+// place, so a move has no wait of its own; a picture that changed alone waits
+// for the next frame.
 void WebHost::present_if_due(EmulatedPC& pc, uint64_t now) {
-    if (now - last_present_us_ >= frame_interval_us) {
-        if (screen_changed(pc)) draw(pc);
-    } else if (frame_.arrow_behind(pc) && !frame_.picture_behind(pc)) {
-        draw(pc);
-    }
+    if (frame_.arrow_behind(pc) || (now - last_present_us_ >= frame_interval_us && screen_changed(pc))) draw(pc);
 }
 
 void WebHost::give_the_page_its_turn(int wait_ms) {

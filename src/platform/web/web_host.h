@@ -23,6 +23,11 @@ public:
     uint64_t now_us() override;
     void tone(uint16_t hz) override;
     void silence() override;
+    // In the page a poll is a call out to the page and back, and each of the
+    // page's events wakes a waiting program again: it counts as waiting
+    // after a few quiet passes of its loop.
+    uint32_t polls_before_waiting() const override { return web_polls_before_waiting; }
+    static constexpr uint32_t web_polls_before_waiting = 8;
     // The page's tab shows the title a window would.
     void set_title(const char* title) override;
 

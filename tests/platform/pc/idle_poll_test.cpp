@@ -24,6 +24,8 @@ struct RecordingHost : platform::Host {
         }
     }
     uint64_t now_us() override { return us; }
+    uint32_t polls_before_waiting() const override { return quiet; }
+    uint32_t quiet = EmulatedPC::polls_before_waiting;
     void tone(uint16_t) override {}
     void silence() override {}
 };
@@ -158,4 +160,23 @@ TEST(EmulatedPCIdle, WithoutAHostNothingWaits) {
     EmulatedPC pc;
     for (int i = 0; i < 2 * quiet_run; i++) read_mouse(pc);
     EXPECT_FALSE(pc.program_waiting());
+}
+
+TEST(EmulatedPCIdle, AHostMayCountTheProgramWaitingAfterFewerQuietPolls) {
+    EmulatedPC pc;
+    RecordingHost host;
+    host.quiet = 8;
+    pc.attach(&host);
+    EXPECT_EQ(polls_until_waiting(pc, read_mouse), 9);
+    // A move wakes it, and it waits again after as few.
+    host.on_pump = [](EmulatedPC& p) { p.host_mouse_move_to(100, 50); };
+    read_mouse(pc);
+    EXPECT_FALSE(pc.program_waiting());
+    EXPECT_EQ(polls_until_waiting(pc, read_mouse), 8);
+    // Attached to a host that keeps the PC's own count, it is the PC's again.
+    RecordingHost plain;
+    pc.attach(&plain);
+    plain.on_pump = [](EmulatedPC& p) { p.host_mouse_move_to(10, 5); };
+    read_mouse(pc);
+    EXPECT_EQ(polls_until_waiting(pc, read_mouse), quiet_run);
 }

@@ -113,7 +113,6 @@ TEST_F(WebFrameTest, AMovedArrowHandsOnItsPlaceAndNoPixels) {
     next_frame();
     pc.host_mouse_move_to(210, 84);
     EXPECT_TRUE(frame.arrow_behind(pc));
-    EXPECT_FALSE(frame.picture_behind(pc));
     EXPECT_TRUE(is_empty(next_frame()));
     EXPECT_TRUE(frame.arrow_shown());
     EXPECT_EQ(frame.arrow_x(), 105);
@@ -121,7 +120,7 @@ TEST_F(WebFrameTest, AMovedArrowHandsOnItsPlaceAndNoPixels) {
 
     pc.vram[10] ^= 1;
     EXPECT_FALSE(frame.arrow_behind(pc));
-    EXPECT_TRUE(frame.picture_behind(pc));
+    EXPECT_TRUE(frame.behind(pc));
     const ViewRect p = next_frame();
     EXPECT_EQ(p.x, 10);
     EXPECT_EQ(p.y, 0);
