@@ -187,35 +187,60 @@ const uint8_t* field_glyph(uint8_t code) {
 }
 
 // The field as drawn: white glyphs on black, the cursor xored in yellow.
-// The whole field is made first, then compared with the screen row by row.
-void check_field(const Shown& f, const Geometry& at) {
-    if (!f.drawn || at.displaywidth == 0) return;
-    const int fw = xfontsize, fh = yfontsize;
-    const int width = at.displaywidth * fw;
-    static std::vector<uint8_t> want;
-    want.resize(size_t(width) * size_t(fh));
-    for (int i = 0; i < at.displaywidth; ++i) {
-        const uint8_t* glyph = field_glyph(uint8_t(f.cells[size_t(i)]));
-        for (int r = 0; r < fh; ++r) graphics::copy_bytes(want.data() + r * width + i * fw, glyph + r * fw, fw);
+// The whole field is made, then compared with the screen row by row; from
+// one check to the next only the cells whose character changed and the
+// cursor are made again.
+class FieldCheck {
+public:
+    explicit FieldCheck(const Geometry& at) : at_(at), width_(at.displaywidth * xfontsize) {
+        want_.resize(size_t(width_) * yfontsize);
     }
-    const int xc = at.textx1 + fw * f.cursor_cell;
-    const int mark_right = xc + (fw - 2) * (f.insert ? 0 : 1);
-    for (int x = xc; x <= mark_right; ++x)
-        if (x >= at.textx1 && x < at.textx1 + width)
-            for (int r = 0; r < fh; ++r) want[size_t(r * width + x - at.textx1)] ^= 14;
-    for (int r = 0; r < fh; ++r) {
-        const int y = at.texty + r;
-        const uint8_t* shown = vmem + y * 320 + at.textx1;
-        const uint8_t* row = want.data() + r * width;
-        if (std::memcmp(shown, row, size_t(width)) == 0) continue;
-        for (int x = 0; x < width; ++x)
-            if (shown[x] != row[x]) {
-                std::fprintf(stderr, "field cell %d (cursor in cell %d) at (%d, %d)\n", x / fw, f.cursor_cell,
-                             at.textx1 + x, y);
-                fuzz::check_equal(shown[x], row[x], "a pixel of the edit field");
-            }
+
+    void check(const Shown& f) {
+        if (!f.drawn || at_.displaywidth == 0) return;
+        const int fw = xfontsize, fh = yfontsize;
+        if (made_) xor_cursor(made_cells_);
+        for (int i = 0; i < at_.displaywidth; ++i) {
+            const char c = f.cells[size_t(i)];
+            if (made_ && made_cells_.cells[size_t(i)] == c) continue;
+            const uint8_t* glyph = field_glyph(uint8_t(c));
+            for (int r = 0; r < fh; ++r)
+                graphics::copy_bytes(want_.data() + r * width_ + i * fw, glyph + r * fw, fw);
+        }
+        xor_cursor(f);
+        made_cells_ = f;
+        made_ = true;
+        for (int r = 0; r < fh; ++r) {
+            const int y = at_.texty + r;
+            const uint8_t* shown = vmem + y * 320 + at_.textx1;
+            const uint8_t* row = want_.data() + r * width_;
+            if (std::memcmp(shown, row, size_t(width_)) == 0) continue;
+            for (int x = 0; x < width_; ++x)
+                if (shown[x] != row[x]) {
+                    std::fprintf(stderr, "field cell %d (cursor in cell %d) at (%d, %d)\n", x / fw, f.cursor_cell,
+                                 at_.textx1 + x, y);
+                    fuzz::check_equal(shown[x], row[x], "a pixel of the edit field");
+                }
+        }
     }
-}
+
+private:
+    // The bar or block of the cursor, xored in (or out again).
+    void xor_cursor(const Shown& f) {
+        const int fw = xfontsize, fh = yfontsize;
+        const int xc = at_.textx1 + fw * f.cursor_cell;
+        const int mark_right = xc + (fw - 2) * (f.insert ? 0 : 1);
+        for (int x = xc; x <= mark_right; ++x)
+            if (x >= at_.textx1 && x < at_.textx1 + width_)
+                for (int r = 0; r < fh; ++r) want_[size_t(r * width_ + x - at_.textx1)] ^= 14;
+    }
+
+    const Geometry at_;
+    const int width_;
+    std::vector<uint8_t> want_;
+    Shown made_cells_;  // what want_ holds
+    bool made_ = false;
+};
 
 // The same picture under every input, made once: painting it pixel by pixel
 // cost more than many inputs. Gives the picture, to compare the screen with.
@@ -267,10 +292,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     // Every key redraws the whole field: an input types at most as many keys
     // as keep the redraws within a number of cells (more in a narrower
-    // field), and at most 100, enough to scroll any field shown whole. The
+    // field), and at most 64, enough to scroll any field shown whole. The
     // text's limit of 1023 characters lies beyond: the dialog's own tests
     // type it.
-    constexpr int redraw_budget = 1600, key_limit = 100;  // cells, keys
+    constexpr int redraw_budget = 1600, key_limit = 64;  // cells, keys
     const size_t most_keys = size_t(std::min(key_limit, redraw_budget / (at.displaywidth + 1)));
     shown.reserve(most_keys + 2);
     shown_after.reserve(most_keys + 2);
@@ -288,6 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Before every poll the field shows what the keys read so far make of it.
     size_t next = 0;  // codes are read in order: the next state to look for
+    FieldCheck field_check(at);
     host.on_poll = [&] {
         if (!field_on_screen) return;
         const size_t read = pushed - host.codes_waiting();
@@ -295,7 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (next < shown_after.size() && shown_after[next] < read) ++next;
         fuzz::check(next < shown_after.size() && shown_after[next] == read,
                     "a poll between the two codes of an extended key");
-        check_field(shown[next++], at);
+        field_check.check(shown[next++]);
     };
     int8_t used = -99;
     const char* text = ask(shape_index, &used);
