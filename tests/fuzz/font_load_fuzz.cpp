@@ -2,6 +2,7 @@
 // font it accepts is checked bit by bit and written back with save_font.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -143,20 +144,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::check(xfontsize == w && yfontsize == h, "the sizes are the file's first two bytes");
     const uint8_t* stream = data + 2;
+    // The file's bits, one a byte, to compare each glyph with in one go.
+    static std::vector<uint8_t> bits;
+    bits.resize(size_t(256 * w * h));
+    for (size_t b = 0; b < bits.size(); b += 8)
+        for (size_t k = 0; k < 8; ++k) bits[b + k] = uint8_t(stream[b / 8] >> (7 - k) & 1);
     size_t bit = 0;
     for (int code = 0; code < 256; ++code) {
         const uint8_t* glyph = font[code];
         fuzz::check(glyph[0] == w && glyph[1] == h, "every glyph carries the font's size");
+        if (w * h > 0 && std::memcmp(glyph + 2, bits.data() + bit, size_t(w * h)) == 0) {
+            bit += size_t(w * h);
+            continue;
+        }
         for (long i = 0; i < w * h; ++i, ++bit)
             if (glyph[2 + i] != bit_at(stream, bit))
                 fuzz::check_equal(glyph[2 + i], bit_at(stream, bit), "a glyph pixel is its bit");
     }
 
     // Written back: the same sizes and bitmap, then the writer's flush byte.
-    const std::string copy = fuzz::input_file() + ".blf";
+    // One file for the run, written over by every input and removed at the end.
+    static const std::string copy = [] {
+        std::atexit([] { std::remove((fuzz::input_file() + ".blf").c_str()); });
+        return fuzz::input_file() + ".blf";
+    }();
     save_font(copy.c_str());
     const std::vector<uint8_t> saved = read_all(copy);
-    std::remove(copy.c_str());
     const size_t bitmap_end = size_t(2 + 32 * w * h);
     fuzz::check_equal(long(saved.size()), long(bitmap_end + 1), "the written font's length");
     if (std::memcmp(saved.data(), data, bitmap_end) != 0)
