@@ -184,8 +184,9 @@
   function painting(on) {
     const context = on.getContext('2d', { alpha: false });
     const w = on.width, h = on.height;
-    const picture = new Uint8ClampedArray(w * h * 4);
-    let shape = null, arrow = null;  // the arrow's pixels and size; its tip [x, y]
+    // Pixels are copied whole, as 32-bit words of the bytes R, G, B, A.
+    const picture = new Uint32Array(w * h);
+    let shape = null, arrow = null;  // the arrow's pixels, alpha and size; its tip [x, y]
     function arrowArea(at) {
       if (!at || !shape) return null;
       const x0 = Math.max(at[0], 0), y0 = Math.max(at[1], 0);
@@ -200,26 +201,33 @@
     // The picture over `r`, and the arrow over it where it lies there.
     function put(r) {
       const image = new ImageData(r.w, r.h);
+      const out = new Uint32Array(image.data.buffer);
       for (let row = 0; row < r.h; row++) {
-        const from = ((r.y + row) * w + r.x) * 4;
-        image.data.set(picture.subarray(from, from + r.w * 4), row * r.w * 4);
+        const from = (r.y + row) * w + r.x;
+        out.set(picture.subarray(from, from + r.w), row * r.w);
       }
       const a = arrowArea(arrow);
       if (a) {
         for (let y = Math.max(a.y, r.y); y < Math.min(a.y + a.h, r.y + r.h); y++)
           for (let x = Math.max(a.x, r.x); x < Math.min(a.x + a.w, r.x + r.w); x++) {
-            const s = ((y - arrow[1]) * shape.w + x - arrow[0]) * 4;
-            if (shape.pixels[s + 3]) image.data.set(shape.pixels.subarray(s, s + 4), ((y - r.y) * r.w + x - r.x) * 4);
+            const at = (y - arrow[1]) * shape.w + x - arrow[0];
+            if (shape.alpha[at]) out[(y - r.y) * r.w + x - r.x] = shape.pixels[at];
           }
       }
       context.putImageData(image, r.x, r.y);
     }
     return (m) => {
-      if (m.shape) { shape = m.shape; return null; }
+      if (m.shape) {
+        const bytes = m.shape.pixels;
+        shape = { w: m.shape.w, h: m.shape.h, pixels: new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length >> 2),
+                  alpha: Uint8Array.from({ length: bytes.length >> 2 }, (_, i) => bytes[i * 4 + 3]) };
+        return null;
+      }
       let changed = null;
       if (m.pixels) {
+        const rows = new Uint32Array(m.pixels);
         for (let row = 0; row < m.h; row++)
-          picture.set(new Uint8ClampedArray(m.pixels, row * m.w * 4, m.w * 4), ((m.y + row) * w + m.x) * 4);
+          picture.set(rows.subarray(row * m.w, (row + 1) * m.w), (m.y + row) * w + m.x);
         changed = { x: m.x, y: m.y, w: m.w, h: m.h };
       }
       const to = m.arrow === undefined ? arrow : m.arrow;
