@@ -46,6 +46,17 @@ bool read_bitmap(FILE* f, uint8_t w, uint8_t h, std::vector<uint8_t>& bitmap) {
     return true;
 }
 
+// Each byte's eight bits, most significant first, one a byte: the bitmap is
+// spread a byte at a time rather than a bit at a time.
+struct BitSpread {
+    uint8_t bits[256][8];
+    constexpr BitSpread() : bits() {
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i) bits[b][i] = uint8_t(b >> (7 - i) & 1);
+    }
+};
+constexpr BitSpread bit_spread;
+
 // 1 for a non-zero pixel, without a comparison per pixel.
 uint32_t ink(uint8_t pixel) { return (uint32_t(pixel) | (0u - pixel)) >> 31; }
 
@@ -146,11 +157,14 @@ int8_t load_font(const char* name) {
     if (!failed) {
         // One bit a pixel, most significant first, as readbit gives them; the
         // bitmap holds exactly the bits of 256 glyphs. They are spread to a
-        // byte each first, eight at a time, and each glyph takes its run.
+        // byte each first, a byte's eight at a time, and each glyph takes its run.
         const size_t pixels = size_t(w) * h;
         std::vector<uint8_t> bits(bitmap.size() * 8);
-        for (size_t b = 0; b < bitmap.size(); ++b)
-            for (int i = 0; i < 8; ++i) bits[b * 8 + i] = uint8_t(bitmap[b] >> (7 - i) & 1);
+        uint8_t* spread = bits.data();
+        for (const uint8_t b : bitmap) {
+            std::memcpy(spread, bit_spread.bits[b], 8);
+            spread += 8;
+        }
         for (int n = 0; n < 256; ++n) {
             uint8_t* glyph = font[n];
             glyph[0] = xfontsize;

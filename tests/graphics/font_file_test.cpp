@@ -95,6 +95,21 @@ TEST_F(FontTest, SaveWritesInkForAnyNonZeroPixel) {
     EXPECT_EQ(bytes[3], 0x00);
 }
 
+// Glyphs of eight pixels in one row, glyph n holding byte n: every byte value
+// gives its pixels most significant bit first.
+TEST_F(FontTest, LoadGivesEveryByteItsBitsMostSignificantFirst) {
+    std::vector<uint8_t> bytes{8, 1};
+    for (int n = 0; n < 256; ++n) bytes.push_back(uint8_t(n));
+    const std::string path = temp("every-byte.blf");
+    write_bytes(path, bytes);
+    ASSERT_EQ(load_font(path.c_str()), 1);
+    for (int n = 0; n < 256; ++n) {
+        std::vector<uint8_t> want{8, 1};
+        for (int i = 7; i >= 0; --i) want.push_back(uint8_t(n >> i & 1));
+        EXPECT_EQ(std::vector<uint8_t>(font[n], font[n] + 10), want) << "byte " << n;
+    }
+}
+
 // Saving writes its bits as the bit writer does one by one, after any bits
 // the writer still holds from before.
 TEST_F(FontTest, SaveWritesAsTheBitWriterAfterItsPendingBits) {
