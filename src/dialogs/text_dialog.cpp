@@ -31,7 +31,9 @@ struct Field {
     int16_t displaywidth = 0;
     uint8_t insertmode = 1;
     int16_t textx1 = 0, texty = 0;
-    char* drawstring = nullptr;
+    char* drawstring = nullptr;  // the cells as last drawn
+    bool drawn = false;          // the cells were drawn, unmapped, and not touched since
+    int16_t cursor_cell = 0;     // where the cursor was drawn
 
     int16_t cursor() const { return int16_t(stringlength + coffset); }
 
@@ -85,27 +87,37 @@ struct Field {
         }
     }
 
-    // Scrolls so the cursor stays visible, then repaints every cell.
+    // Scrolls so the cursor stays visible, then repaints the cells. A cell in
+    // copy mode is wholly its character's glyph, so once all are drawn only
+    // those whose character changed are drawn again, and those the erased
+    // cursor touched (a one-pixel font's block reaches into the cell before).
     void update() {
         int16_t c = cursor();
         int16_t a = int16_t(1 - insertmode);
         if (doffset + displaywidth - a < c) doffset = int16_t(c - displaywidth + a);
         if (c < doffset) doffset = c;
+        const bool mapped = screen_colours_mapped();
+        const bool all = mapped || !drawn;
+        const int16_t f = xfontsize, g = yfontsize;
+        showmouse(0);
         for (int16_t i = 0; i < displaywidth; ++i) {
             int16_t index = int16_t(doffset + i);
-            drawstring[i] = index < stringlength ? returnval[index] : ' ';
+            const char now = index < stringlength ? returnval[index] : ' ';
+            // Typed characters are all printable: each takes its cell.
+            if (!all && (now != drawstring[i] || i == cursor_cell || i == cursor_cell - 1))
+                putfont(int16_t(textx1 + f * i), texty, font[uint8_t(now)], white, COPY_MODE);
+            drawstring[i] = now;
         }
         drawstring[displaywidth] = 0;
-        showmouse(0);
         // With the screen's colours mapped the cursor cannot be xored onto
         // them: the well's inside is drawn in its own entries, then mapped.
-        const int16_t f = xfontsize, g = yfontsize;
         const int16_t x1 = int16_t(textx1 - 1), y1 = int16_t(texty - 1);
         const int16_t x2 = int16_t(textx1 + f * displaywidth + 1), y2 = int16_t(texty + g + 1);
-        const bool mapped = screen_colours_mapped();
         if (mapped) box(x1, y1, x2, y2, black, COPY_MODE);
-        drawtext(textx1, texty, drawstring, white, COPY_MODE);
+        if (all) drawtext(textx1, texty, drawstring, white, COPY_MODE);
         mark(yellow, XOR_MODE);
+        cursor_cell = int16_t(c - doffset);
+        drawn = !mapped;
         if (mapped) map_screen_colours(x1, y1, x2, y2);
         showmouse(1);
     }

@@ -161,6 +161,33 @@ TEST_F(TextDialog, OverwriteKeepsItsBlockOnAVisibleCell) {
     EXPECT_EQ(okay_cancel(host()).text, s);
 }
 
+// A key draws again only what changed: the cells a moving block or bar left,
+// and the cells whose characters moved, show their glyphs whole again.
+TEST_F(TextDialog, CellsTheCursorLeftAreWholeAgain) {
+    const auto block_on = [&](int cell, char c) {
+        const uint8_t* g = font[uint8_t(c)];
+        for (int r = 0; r < 6; ++r)
+            for (int x = 0; x < 6; ++x)
+                if (at(textx1 + 6 * cell + x, texty + r) != ((g[2 + 6 * r + x] ? white : 0) ^ (x < 5 ? yellow : 0)))
+                    return false;
+        return true;
+    };
+    host().type("abcdef").extended(ins).extended(home).extended(right).extended(right).wait_ms(100).then([&] {
+        EXPECT_TRUE(text_at(textx1, texty, "ab", white, 0));
+        EXPECT_TRUE(block_on(2, 'c'));
+        EXPECT_TRUE(text_at(textx1 + 18, texty, "def", white, 0));
+    });
+    host().extended(ins).key(backspace).extended(left).wait_ms(100).then([&] {
+        EXPECT_TRUE(text_at(textx1 + 6, texty, "cdef ", white, 0)) << "the text moved left, the bar with it";
+    });
+    host().type("xy").extended(end).wait_ms(100).then([&] {
+        EXPECT_TRUE(text_at(textx1, texty, "xyacdef", white, 0));
+        EXPECT_TRUE(column(textx1 + 42, yellow));
+    });
+    host().key(enter);
+    EXPECT_EQ(okay_cancel(host()).text, "xyacdef");
+}
+
 TEST_F(TextDialog, TheTextStopsAt1023Characters) {
     const std::string s = letters(1100);
     host().type(s).extended(home).type("!").key(enter);
