@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/files/named_files.h"
 #include "platform/pc/emulated_pc.h"
@@ -73,10 +75,9 @@ void palettetype::apply() {
 void palettetype::read() {
     // Straight from the DAC's registers: an undo step reads them twice, and
     // 768 port reads would cost more than the rest of the step.
-    const platform::EmulatedPC& pc = platform::pc();
-    for (int n = 0; n < 256; n++) {
-        colour[n].red = pc.dac[n][0];
-        colour[n].green = pc.dac[n][1];
-        colour[n].blue = pc.dac[n][2];
-    }
+    // An entry is its three intensities in the DAC's order, so the table is
+    // taken whole.
+    static_assert(sizeof colour == sizeof platform::EmulatedPC::dac && sizeof(colourtype) == 3 &&
+                  std::is_trivially_copyable_v<colourtype> && std::is_standard_layout_v<colourtype>);
+    std::memcpy(colour, platform::pc().dac, sizeof colour);
 }
