@@ -31,11 +31,14 @@ Picture read_picture(const uint8_t* data, size_t size) {
     return p;
 }
 
-std::vector<uint8_t> read_back() {
-    std::vector<uint8_t> bytes;
+// Read into one buffer kept for the run.
+const std::vector<uint8_t>& read_back() {
+    static std::vector<uint8_t> bytes;
+    bytes.clear();
     FILE* in = std::fopen(fuzz::input_path().c_str(), "rb");
     fuzz::check(in != nullptr, "the saved picture can be opened");
-    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) bytes.push_back(uint8_t(c));
+    uint8_t block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.insert(bytes.end(), block, block + n);
     std::fclose(in);
     return bytes;
 }
@@ -56,12 +59,13 @@ void save_loaded(const uint8_t* data, size_t size) {
             for (int x = x1; x <= x2; ++x) want.push_back(fuzz::pattern_pixel(x, y));
     }
     const long blocks = platform::blocks_live();
-    const std::vector<uint8_t> before = fuzz::screen();
+    static std::vector<uint8_t> before;
+    before.assign(vmem, vmem + 64000);
     save_picture(picname);
     fuzz::check(read_back() == want, "the saved file holds the pattern's non-zero box");
     fuzz::check_screen(before, "saving leaves the screen as it was");
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the save");
-    fuzz::write_input(data, size);
+    // The input file now holds what was saved: the next input writes its own.
 }
 
 void load_answering(const uint8_t* data, size_t size, bool yes) {

@@ -34,6 +34,11 @@ if ! { cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER="$cxx
     exit 1
 fi
 
+# Allocation and free stacks are kept 6 frames deep rather than 30: a report
+# still names the product's function that allocated or freed, every check
+# stays, and targets that make hundreds of blocks an input unwind far less.
+# Options already set come after, so they win.
+export ASAN_OPTIONS="malloc_context_size=6${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 mkdir -p "$build/artifacts" "$build/logs"
 failed=()
 for t in "${targets[@]}"; do
