@@ -1,4 +1,7 @@
 // The palette strip: all 256 colours in 16 x 16 cells, the current one outlined.
+#include <algorithm>
+#include <cstring>
+
 #include "editor/editor.h"
 #include "graphics/graphics.h"
 #include "graphics/screen_colours.h"
@@ -19,10 +22,20 @@ uint8_t strip_colour_at(int16_t x, int16_t y) {
 }
 
 void draw_palette() {
-    for (int16_t n = 0; n < 256; ++n) {
-        const int16_t x = static_cast<int16_t>(strip_x + pitch * (n % 16));
-        const int16_t y = static_cast<int16_t>(strip_y + pitch * (n / 16));
-        box(x, y, static_cast<int16_t>(x + pitch), static_cast<int16_t>(y + pitch), n, 0);
+    // Each colour's square is a box one pitch wide and high plus its edge,
+    // which the next square's box covers again: a pixel shows the last square
+    // over it. The strip lies on the screen, so it is drawn as those rows, the
+    // first row of each band of squares made once and copied down the band.
+    static_assert(strip_x >= 0 && strip_y >= 0 && strip_x + 16 * pitch < 320 && strip_y + 16 * pitch < 200);
+    constexpr int side = 16 * pitch + 1;
+    uint8_t row[side];
+    int band = -1;
+    for (int y = 0; y < side; ++y) {
+        if (std::min(y / pitch, 15) != band) {
+            band = std::min(y / pitch, 15);
+            for (int x = 0; x < side; ++x) row[x] = static_cast<uint8_t>(16 * band + std::min(x / pitch, 15));
+        }
+        std::memcpy(vmem + (strip_y + y) * 320 + strip_x, row, side);
     }
     draw_palette_outlines();
 }

@@ -1,4 +1,5 @@
 #include "editor/editor_screen_fixture.h"
+#include "graphics/drawing_mode.h"
 #include "editor/tools/tool_support.h"
 
 namespace {
@@ -188,6 +189,24 @@ TEST_F(GridView, FullSizePatternAtScaleOneShowsOneToOne) {
         for (int i = 0; i <= 100; ++i)
             if (at(5 + i, 15 + j) != pattern(i < 100 ? i : 99, j < 100 ? j : 99)) ++wrong;
     EXPECT_EQ(wrong, 0);
+}
+
+// The strip is its 256 squares, each a box drawn in turn over the screen, and
+// then its outlines: for every current colour, whatever lay beneath.
+TEST_F(GridView, PaletteStripIsItsSquaresBoxedInTurn) {
+    for (const uint8_t current : {0, 37, 255}) {
+        colour = current;
+        for (int i = 0; i < 64000; ++i) vmem[i] = uint8_t(i * 7 + i / 320);
+        for (int16_t n = 0; n < 256; ++n) {
+            const int16_t x = int16_t(220 + 5 * (n % 16)), y = int16_t(5 + 5 * (n / 16));
+            box(x, y, int16_t(x + 5), int16_t(y + 5), n, COPY_MODE);
+        }
+        draw_palette_outlines();
+        const std::vector<uint8_t> want(vmem, vmem + 64000);
+        for (int i = 0; i < 64000; ++i) vmem[i] = uint8_t(i * 7 + i / 320);
+        draw_palette();
+        EXPECT_EQ(std::vector<uint8_t>(vmem, vmem + 64000), want) << "colour " << int(current);
+    }
 }
 
 TEST_F(GridView, PaletteStripCellsOutlinesAndSelection) {
