@@ -15,8 +15,10 @@
 
 namespace {
 
-std::vector<uint8_t> read_all(const std::string& path) {
-    std::vector<uint8_t> bytes;
+// Read into one buffer kept for the run.
+const std::vector<uint8_t>& read_all(const std::string& path) {
+    static std::vector<uint8_t> bytes;
+    bytes.clear();
     FILE* in = std::fopen(path.c_str(), "rb");
     fuzz::check(in != nullptr, "the written font can be opened");
     uint8_t block[4096];
@@ -169,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return fuzz::input_file() + ".blf";
     }();
     save_font(copy.c_str());
-    const std::vector<uint8_t> saved = read_all(copy);
+    const std::vector<uint8_t>& saved = read_all(copy);
     const size_t bitmap_end = size_t(2 + 32 * w * h);
     fuzz::check_equal(long(saved.size()), long(bitmap_end + 1), "the written font's length");
     if (std::memcmp(saved.data(), data, bitmap_end) != 0)

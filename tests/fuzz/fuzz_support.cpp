@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,10 +74,18 @@ const std::string& input_path() {
 }
 
 void write_input(const uint8_t* data, size_t size) {
-    FILE* out = std::fopen(input_file().c_str(), "wb");
-    check(out != nullptr, "cannot create the input file");
-    check(size == 0 || std::fwrite(data, 1, size, out) == size, "cannot write the input file");
-    check(std::fclose(out) == 0, "cannot write the input file");
+    // Written over and then cut to its length, rather than emptied first:
+    // emptying a file in memory gives back its pages, which the write then
+    // takes again.
+    const int out = ::open(input_file().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    check(out >= 0, "cannot create the input file");
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(out, data + done, size - done);
+        check(n > 0, "cannot write the input file");
+        done += size_t(n);
+    }
+    check(::ftruncate(out, off_t(size)) == 0, "cannot write the input file");
+    check(::close(out) == 0, "cannot write the input file");
 }
 
 KeysHost::KeysHost() { platform::pc().attach(this); }
