@@ -19,7 +19,8 @@ struct XorOp { static void apply(uint8_t& p, uint8_t c) { p ^= c; } };
 struct OrOp { static void apply(uint8_t& p, uint8_t c) { p |= c; } };
 struct AndOp { static void apply(uint8_t& p, uint8_t c) { p &= c; } };
 struct TransparentOp { static void apply(uint8_t& p, uint8_t c) { if (c) p = c; } };
-struct UnderOp { static void apply(uint8_t& p, uint8_t c) { if (!p) p = c; } };
+// Written without a branch, so that a row of pixels is one straight loop.
+struct UnderOp { static void apply(uint8_t& p, uint8_t c) { p = uint8_t(p | (c & -uint8_t(p == 0))); } };
 struct AddOp { static void apply(uint8_t& p, uint8_t c) { p = uint8_t(p + c); } };
 
 // Runs `f` with the combining step of `mode`, chosen once, so loops can be
