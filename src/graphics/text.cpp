@@ -50,11 +50,14 @@ void stencil_rows(const uint8_t* glyph, int glyph_width, uint8_t* screen, int ro
 }
 
 // Transparent mode tests the glyph, not the colour: ink is drawn even in
-// colour 0, background never.
+// colour 0, background never. Each pixel is chosen by a mask rather than a
+// branch, so a row is one straight loop.
 void ink_rows(const uint8_t* glyph, int glyph_width, uint8_t* screen, int rows, int columns, uint8_t colour) {
     for (int r = 0; r < rows; ++r, glyph += glyph_width, screen += 320)
-        for (int c = 0; c < columns; ++c)
-            if (glyph[c]) screen[c] = colour;
+        for (int c = 0; c < columns; ++c) {
+            const uint8_t ink = uint8_t(-uint8_t(glyph[c] != 0));
+            screen[c] = uint8_t((colour & ink) | (screen[c] & ~ink));
+        }
 }
 
 }  // namespace
