@@ -1,5 +1,8 @@
 // The font loader on any file, with the build's font loaded before it; a
 // font it accepts is checked bit by bit and written back with save_font.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +22,11 @@ namespace {
 const std::vector<uint8_t>& read_all(const std::string& path) {
     static std::vector<uint8_t> bytes;
     bytes.clear();
-    FILE* in = std::fopen(path.c_str(), "rb");
-    fuzz::check(in != nullptr, "the written font can be opened");
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fuzz::check(in >= 0, "the written font can be opened");
     uint8_t block[4096];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.insert(bytes.end(), block, block + n);
-    std::fclose(in);
+    for (ssize_t n; (n = ::read(in, block, sizeof block)) > 0;) bytes.insert(bytes.end(), block, block + n);
+    ::close(in);
     return bytes;
 }
 
