@@ -60,6 +60,17 @@ constexpr BitSpread bit_spread;
 // 1 for a non-zero pixel, without a comparison per pixel.
 uint32_t ink(uint8_t pixel) { return (uint32_t(pixel) | (0u - pixel)) >> 31; }
 
+// Eight pixels as one byte of ink bits, the first pixel the most significant:
+// each pixel's top bit is set where it is non-zero, and one multiplication
+// gathers the eight top bits, the first pixel's highest.
+uint32_t ink_of_eight(const uint8_t* pixels) {
+    uint64_t eight = 0;
+    for (int k = 0; k < 8; ++k) eight |= uint64_t(pixels[k]) << (8 * k);
+    constexpr uint64_t low_bits = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t ink = (((eight & low_bits) + low_bits) | eight) & ~low_bits;
+    return uint32_t(((ink >> 7) * 0x8040201008040201ull) >> 56);
+}
+
 // A run of pixels as bits, each exactly as writebit would write it: after
 // the bits still pending, a byte out at every eighth, the rest left pending.
 // Eight pixels are packed at a time, then shifted past the pending bits.
@@ -69,8 +80,7 @@ void write_pixel_bits(FILE* fout, const uint8_t* pixels, int count) {
     const int n = numbits;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        uint32_t eight = 0;
-        for (int k = 0; k < 8; ++k) eight |= ink(pixels[i + k]) << (7 - k);
+        const uint32_t eight = ink_of_eight(pixels + i);
         std::fputc(int((held | eight >> n) & 0xFF), fout);
         held = (eight << (8 - n)) & 0xFF;
     }

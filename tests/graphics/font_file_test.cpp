@@ -110,6 +110,21 @@ TEST_F(FontTest, LoadGivesEveryByteItsBitsMostSignificantFirst) {
     }
 }
 
+// Glyphs of eight pixels in one row, glyph n inked where byte n has its bits:
+// whatever non-zero value the ink has, the saved glyph is byte n again.
+TEST_F(FontTest, SaveGivesEachRowOfEightItsByteForAnyInkValue) {
+    for (const uint8_t value : {0x01, 0x7F, 0x80, 0xFF}) {
+        make_font(8, 1, [](int n, int i) { return (n >> (7 - i) & 1) != 0; });
+        for (int n = 0; n < 256; ++n)
+            for (int i = 0; i < 8; ++i) font[n][2 + i] = uint8_t(font[n][2 + i] * value);
+        const std::string path = temp("rows-of-eight.blf");
+        save_font(path.c_str());
+        const std::vector<uint8_t> bytes = read_bytes(path);
+        ASSERT_EQ(bytes.size(), size_t(2 + 256 + 1));
+        for (int n = 0; n < 256; ++n) EXPECT_EQ(bytes[size_t(2 + n)], n) << "ink " << int(value);
+    }
+}
+
 // Saving writes its bits as the bit writer does one by one, after any bits
 // the writer still holds from before.
 TEST_F(FontTest, SaveWritesAsTheBitWriterAfterItsPendingBits) {
