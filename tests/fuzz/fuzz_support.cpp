@@ -73,11 +73,13 @@ const std::string& input_path() {
     return name;
 }
 
-void write_input(const uint8_t* data, size_t size) {
+void write_input(const uint8_t* data, size_t size) { write_file(input_file(), data, size); }
+
+void write_file(const std::string& path, const uint8_t* data, size_t size) {
     // Written over and then cut to its length, rather than emptied first:
     // emptying a file in memory gives back its pages, which the write then
     // takes again.
-    const int out = ::open(input_file().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     check(out >= 0, "cannot create the input file");
     for (size_t done = 0; done < size;) {
         const ssize_t n = ::write(out, data + done, size - done);

@@ -26,6 +26,8 @@ const std::string& input_file();
 // input_file() where the folder takes one, else input_file() itself.
 const std::string& input_path();
 void write_input(const uint8_t* data, size_t size);
+// The bytes as the whole of the file at `path`, made when missing.
+void write_file(const std::string& path, const uint8_t* data, size_t size);
 
 // The host of every target: no window, a virtual clock, keys pushed by the
 // target, handed to the PC as its keyboard buffer has room for them. A dialog that keeps polling an empty keyboard sees the window

@@ -2,12 +2,12 @@
 // layout and gives them back byte for byte; offered at start and answered
 // "Yes", an accepted file becomes the pattern and its colours, and any other
 // is moved aside without a question.
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,11 +60,24 @@ const std::string& state_folder() {
     return folder;
 }
 
+// The names in a folder, read as the system lists them: a directory
+// iterator's allocations cost more than the rest of a short input.
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    fuzz::check(dir != nullptr, "the recovery folder opens");
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
 void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
     const bool whole = pixels != 0;
     keep_unsaved_work_in(state_folder());
-    const std::string kept = state_folder() + "/unsaved-20260101-000000-" + std::to_string(::getpid()) + ".pat";
-    std::ofstream(kept, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    static const std::string kept =
+        state_folder() + "/unsaved-20260101-000000-" + std::to_string(::getpid()) + ".pat";
+    fuzz::write_file(kept, data, size);
 
     fuzz::KeysHost host;
     fuzz::start_editor(host);
@@ -75,12 +88,9 @@ void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
 
     const bool asked = !platform::pc().key_waiting();
     fuzz::check(asked == whole, "the question comes for a whole file only");
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(state_folder())) {
-        files.push_back(e.path());
-        const std::string name = e.path().filename().string();
+    const std::vector<std::string> files = files_in(state_folder());
+    for (const std::string& name : files)
         fuzz::check(name.rfind(whole ? "unsaved-" : "broken-", 0) == 0, "the file is taken over, or moved aside");
-    }
     fuzz::check_equal(long(files.size()), 1, "files in the recovery folder");
     if (whole) {
         fuzz::check(xgridsize == data[8] && ygridsize == data[9], "the pattern takes the file's size");
@@ -93,7 +103,7 @@ void offer_at_start(const uint8_t* data, size_t size, size_t pixels) {
         fuzz::check(pattern_unsaved(), "a recovered pattern counts as unsaved");
     }
     keep_unsaved_work_in("");
-    for (const fs::path& f : files) fs::remove(f);
+    for (const std::string& name : files) ::unlink((state_folder() + "/" + name).c_str());
 }
 
 }  // namespace
