@@ -38,6 +38,15 @@ std::vector<uint8_t> glyph_bytes() {
     return bytes;
 }
 
+// Whether the loaded glyphs are these bytes, one glyph after another.
+bool same_glyphs(const std::vector<uint8_t>& bytes) {
+    const size_t each = size_t(xfontsize) * yfontsize + 2;
+    if (bytes.size() != 256 * each) return false;
+    for (int code = 0; code < 256; ++code)
+        if (std::memcmp(font[code], bytes.data() + code * each, each) != 0) return false;
+    return true;
+}
+
 int bit_at(const uint8_t* stream, size_t index) { return (stream[index / 8] >> (7 - index % 8)) & 1; }
 
 // The same picture under every input, made once: painting it pixel by pixel
@@ -115,13 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static const std::vector<uint8_t> build_glyphs = glyph_bytes();
     const uint8_t build_w = xfontsize, build_h = yfontsize;
-    // Half the inputs, as their bytes choose, load with no font before them
-    // as the program's first load does: the build's font is set aside, as
-    // unloading leaves the font table, and put back afterwards. The others
-    // replace it.
+    // Three inputs in four, as their bytes choose, load with no font before
+    // them as the program's first load does: the build's font is set aside,
+    // as unloading leaves the font table, and put back afterwards. The others
+    // replace it, which costs making it again: 257 blocks.
     unsigned sum = 0;
     for (size_t i = 0; i < size; ++i) sum += data[i];
-    uint8_t** const set_aside = sum % 2 ? font : nullptr;
+    uint8_t** const set_aside = sum % 4 ? font : nullptr;
     if (set_aside) font = nullptr;
     auto put_back_build_font = [&] {
         if (!set_aside) return;
@@ -141,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check_equal(loaded, usable ? 1 : 0, "a font is loaded exactly when the file holds one");
     if (!usable) {
         fuzz::check(font == old_font && xfontsize == old_w && yfontsize == old_h &&
-                        (!font || glyph_bytes() == build_glyphs),
+                        (!font || same_glyphs(build_glyphs)),
                     "a refused file leaves the loaded font as it was");
         fuzz::check_equal(platform::blocks_live(), blocks_before, "blocks left by a refused font");
         put_back_build_font();
