@@ -1,5 +1,6 @@
 #include "editor/files/kept_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,8 +10,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "editor/files/recovery_folder.h"
 
@@ -27,13 +26,17 @@ bool ends_with(const std::string& s, const char* suffix) {
 std::vector<kept_file> lock_kept_files(const std::vector<std::string>& folders) {
     std::vector<kept_file> found;
     for (const std::string& folder : folders) {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-            const std::string name = e.path().filename().string();
+        // Read with the system's own calls: a directory iterator costs more
+        // than the rest of a start that finds nothing.
+        DIR* listing = ::opendir(folder.c_str());
+        if (!listing) continue;
+        const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+        while (const dirent* e = ::readdir(listing)) {
+            const std::string name = e->d_name;
             if (!starts_with(name, "unsaved-") || !ends_with(name, ".pat")) continue;
             kept_file f;
             f.folder = folder;
-            f.path = e.path().string();
+            f.path = prefix + name;
             struct stat st;
             if (::lstat(f.path.c_str(), &st) != 0) continue;  // gone meanwhile
             f.written = st.st_mtime;
@@ -52,6 +55,7 @@ std::vector<kept_file> lock_kept_files(const std::vector<std::string>& folders) 
             }
             found.push_back(f);
         }
+        ::closedir(listing);
     }
     std::sort(found.begin(), found.end(), [](const kept_file& a, const kept_file& b) { return a.written > b.written; });
     return found;
