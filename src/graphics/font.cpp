@@ -74,21 +74,22 @@ uint32_t ink_of_eight(const uint8_t* pixels) {
 // A run of pixels as bits, each exactly as writebit would write it: after
 // the bits still pending, a byte out at every eighth, the rest left pending.
 // Eight pixels are packed at a time, then shifted past the pending bits.
-void write_pixel_bits(FILE* fout, const uint8_t* pixels, int count) {
+// The bytes are gathered for one write rather than put one at a time.
+void write_pixel_bits(std::vector<uint8_t>& out, const uint8_t* pixels, int count) {
     uint32_t held = 0;  // the pending bits, from the byte's top
     for (int i = 0; i < numbits; ++i) held |= uint32_t(bit[i]) << (7 - i);
     const int n = numbits;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const uint32_t eight = ink_of_eight(pixels + i);
-        std::fputc(int((held | eight >> n) & 0xFF), fout);
+        out.push_back(uint8_t(held | eight >> n));
         held = (eight << (8 - n)) & 0xFF;
     }
     int pending = n;
     for (; i < count; ++i) {
         held |= ink(pixels[i]) << (7 - pending);
         if (++pending == 8) {
-            std::fputc(int(held), fout);
+            out.push_back(uint8_t(held));
             held = 0;
             pending = 0;
         }
@@ -192,7 +193,10 @@ void save_font(const char* name) {
     std::fputc(xfontsize, fout);
     std::fputc(yfontsize, fout);
     int16_t pixels = int16_t(xfontsize * yfontsize);
-    for (int n = 0; n < 256; ++n) write_pixel_bits(fout, font[n] + 2, pixels);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(32) * (pixels > 0 ? pixels : 0) + 1);
+    for (int n = 0; n < 256; ++n) write_pixel_bits(bytes, font[n] + 2, pixels);
+    std::fwrite(bytes.data(), 1, bytes.size(), fout);
     writebit(fout, -1);
     std::fclose(fout);
 }
