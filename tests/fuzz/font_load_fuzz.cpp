@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,10 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(xfontsize == w && yfontsize == h, "the sizes are the file's first two bytes");
     const uint8_t* stream = data + 2;
     // The file's bits, one a byte, to compare each glyph with in one go.
+    // Each byte's eight bits, the most significant first, a byte each: a
+    // byte of the file is one copy of eight.
+    static const auto spread = [] {
+        std::array<std::array<uint8_t, 8>, 256> table{};
+        for (unsigned b = 0; b < 256; ++b)
+            for (unsigned k = 0; k < 8; ++k) table[b][k] = uint8_t(b >> (7 - k) & 1);
+        return table;
+    }();
     static std::vector<uint8_t> bits;
     bits.resize(size_t(256 * w * h));
-    for (size_t b = 0; b < bits.size(); b += 8)
-        for (size_t k = 0; k < 8; ++k) bits[b + k] = uint8_t(stream[b / 8] >> (7 - k) & 1);
+    for (size_t b = 0; b < bits.size(); b += 8) std::memcpy(&bits[b], &spread[stream[b / 8]], 8);
     size_t bit = 0;
     for (int code = 0; code < 256; ++code) {
         const uint8_t* glyph = font[code];
