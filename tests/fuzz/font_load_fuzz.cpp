@@ -1,8 +1,5 @@
 // The font loader on any file, with the build's font loaded before it; a
 // font it accepts is checked bit by bit and written back with save_font.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -18,18 +15,6 @@
 #include "platform/pc/alloc.h"
 
 namespace {
-
-// Read into one buffer kept for the run.
-const std::vector<uint8_t>& read_all(const std::string& path) {
-    static std::vector<uint8_t> bytes;
-    bytes.clear();
-    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    fuzz::check(in >= 0, "the written font can be opened");
-    uint8_t block[4096];
-    for (ssize_t n; (n = ::read(in, block, sizeof block)) > 0;) bytes.insert(bytes.end(), block, block + n);
-    ::close(in);
-    return bytes;
-}
 
 std::vector<uint8_t> glyph_bytes() {
     std::vector<uint8_t> bytes;
@@ -50,24 +35,12 @@ bool same_glyphs(const std::vector<uint8_t>& bytes) {
 
 int bit_at(const uint8_t* stream, size_t index) { return (stream[index / 8] >> (7 - index % 8)) & 1; }
 
-// The same picture under every input, made once: painting it pixel by pixel
-// cost more than many inputs. Gives the picture, to compare the screen with.
-const std::vector<uint8_t>& fill_screen() {
-    static const std::vector<uint8_t> image = [] {
-        std::vector<uint8_t> image(64000);
-        for (int i = 0; i < 64000; ++i) image[size_t(i)] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
-        return image;
-    }();
-    std::memcpy(vmem, image.data(), image.size());
-    return image;
-}
-
 // Text and the three dialogs in the loaded font, whatever its size: the text
 // stays in its cells, the dialogs take their keys and put back the screen.
 void write_with_font(int16_t x, int16_t y) {
     fuzz::KeysHost host;
     fuzz::start_bare_screen(host);
-    const std::vector<uint8_t>& before = fill_screen();
+    const std::vector<uint8_t>& before = fuzz::paint_background();
     const long blocks = platform::blocks_live();
 
     drawtext(x, y, "Az", 15, 0);
@@ -87,7 +60,7 @@ void write_with_font(int16_t x, int16_t y) {
                 fuzz::check_equal(py * 320 + px, -1, "a pixel drawn outside the text's cells");
     }
 
-    fill_screen();
+    fuzz::paint_background();
     host.key(13);
     fuzz::check_equal(choose("Font?", 1, "Okay", 13), 0, "Enter chooses \"Okay\"");
     fuzz::check_screen(before, "the button dialog puts back the screen");
@@ -129,9 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // them as the program's first load does: the build's font is set aside,
     // as unloading leaves the font table, and put back afterwards. The others
     // replace it, which costs making it again: 257 blocks.
-    unsigned sum = 0;
-    for (size_t i = 0; i < size; ++i) sum += data[i];
-    uint8_t** const set_aside = sum % 4 ? font : nullptr;
+    uint8_t** const set_aside = fuzz::byte_sum(data, size) % 4 ? font : nullptr;
     if (set_aside) font = nullptr;
     auto put_back_build_font = [&] {
         if (!set_aside) return;
@@ -191,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return fuzz::input_file() + ".blf";
     }();
     save_font(copy.c_str());
-    const std::vector<uint8_t>& saved = read_all(copy);
+    const std::vector<uint8_t>& saved = fuzz::read_file(copy, "the written font can be read");
     const size_t bitmap_end = size_t(2 + 32 * w * h);
     fuzz::check_equal(long(saved.size()), long(bitmap_end + 1), "the written font's length");
     if (std::memcmp(saved.data(), data, bitmap_end) != 0)

@@ -12,6 +12,7 @@
 #include "editor/editor.h"
 #include "editor/history/history.h"
 #include "graphics/graphics.h"
+#include "platform/files/whole_file.h"
 #include "platform/pc/alloc.h"
 
 namespace fuzz {
@@ -88,6 +89,22 @@ void write_file(const std::string& path, const uint8_t* data, size_t size) {
     }
     check(::ftruncate(out, off_t(size)) == 0, "cannot write the input file");
     check(::close(out) == 0, "cannot write the input file");
+}
+
+const std::vector<uint8_t>& read_file(const std::string& path, const char* what) {
+    static std::vector<uint8_t> bytes;
+    bytes.clear();
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool too_large = false;
+    check(in >= 0 && platform::read_whole_stream(in, &bytes, &too_large) && !too_large, what);
+    ::close(in);
+    return bytes;
+}
+
+unsigned byte_sum(const uint8_t* data, size_t size) {
+    unsigned sum = 0;
+    for (size_t i = 0; i < size; ++i) sum += data[i];
+    return sum;
 }
 
 KeysHost::KeysHost() { platform::pc().attach(this); }
@@ -355,6 +372,16 @@ const std::vector<uint8_t>& started_editor_screen() { return editor_start.screen
 void start_bare_screen(KeysHost& host) { bare_start.reset_or_make(host, fresh_bare_screen); }
 
 uint8_t pattern_pixel(int x, int y) { return vmem[(pattern_y + y) * 320 + pattern_x + x]; }
+
+const std::vector<uint8_t>& paint_background() {
+    static const std::vector<uint8_t> image = [] {
+        std::vector<uint8_t> image(64000);
+        for (int i = 0; i < 64000; ++i) image[size_t(i)] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
+        return image;
+    }();
+    std::memcpy(vmem, image.data(), image.size());
+    return image;
+}
 
 bool grid_matches_pattern() {
     // The view's layout read once: the loops then touch only the screen.

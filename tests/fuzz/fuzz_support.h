@@ -28,6 +28,11 @@ const std::string& input_path();
 void write_input(const uint8_t* data, size_t size);
 // The bytes as the whole of the file at `path`, made when missing.
 void write_file(const std::string& path, const uint8_t* data, size_t size);
+// The whole file at `path`, in one buffer kept for the run; the run stops
+// with `what` when it cannot be read.
+const std::vector<uint8_t>& read_file(const std::string& path, const char* what);
+// The sum of the input's bytes: how a target lets the input choose its way.
+unsigned byte_sum(const uint8_t* data, size_t size);
 
 // The host of every target: no window, a virtual clock, keys pushed by the
 // target, handed to the PC as its keyboard buffer has room for them. A dialog that keeps polling an empty keyboard sees the window
@@ -109,6 +114,10 @@ inline bool all_are(const uint8_t* p, uint8_t c, int n) {
         if (p[i] != c) return false;
     return true;
 }
+// The same picture under every input, painted over the whole screen: made
+// once, as painting it pixel by pixel cost more than many inputs. Gives the
+// picture, to compare the screen with.
+const std::vector<uint8_t>& paint_background();
 // Every cell of the grid view shows its pattern pixel.
 bool grid_matches_pattern();
 

@@ -45,18 +45,6 @@ bool moves_pen(int m, int n) {
     return false;
 }
 
-// The same picture under every input, made once: painting it pixel by pixel
-// cost more than many inputs. Gives the picture, to compare the screen with.
-const std::vector<uint8_t>& fill_screen() {
-    static const std::vector<uint8_t> image = [] {
-        std::vector<uint8_t> image(64000);
-        for (int i = 0; i < 64000; ++i) image[size_t(i)] = uint8_t(1 + (i * 7 + i / 320 * 13) % 250);
-        return image;
-    }();
-    std::memcpy(vmem, image.data(), image.size());
-    return image;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the reader");
 
     // The bar stays in its rows, however wide the titles.
-    const std::vector<uint8_t>& before = fill_screen();
+    const std::vector<uint8_t>& before = fuzz::paint_background();
     drawmenus(count);
     const int bar_rows = yfontsize + 6;
     bool plain_titles = true;

@@ -2,7 +2,6 @@
 // read, the resize question answered "Yes" or "No", or the load made short of
 // memory.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -31,18 +30,6 @@ Picture read_picture(const uint8_t* data, size_t size) {
     return p;
 }
 
-// Read into one buffer kept for the run.
-const std::vector<uint8_t>& read_back() {
-    static std::vector<uint8_t> bytes;
-    bytes.clear();
-    FILE* in = std::fopen(fuzz::input_path().c_str(), "rb");
-    fuzz::check(in != nullptr, "the saved picture can be opened");
-    uint8_t block[4096];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.insert(bytes.end(), block, block + n);
-    std::fclose(in);
-    return bytes;
-}
-
 // "Save" under the loaded name: the file becomes the box around the
 // pattern's non-zero pixels; an all-0 pattern leaves the file as it was.
 void save_loaded(const uint8_t* data, size_t size) {
@@ -62,7 +49,8 @@ void save_loaded(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> before;
     before.assign(vmem, vmem + 64000);
     save_picture(picname);
-    fuzz::check(read_back() == want, "the saved file holds the pattern's non-zero box");
+    fuzz::check(fuzz::read_file(fuzz::input_path(), "the saved picture can be read") == want,
+                "the saved file holds the pattern's non-zero box");
     fuzz::check_screen(before, "saving leaves the screen as it was");
     fuzz::check_equal(platform::blocks_live(), blocks, "blocks left allocated by the save");
     // The input file now holds what was saved: the next input writes its own.
@@ -151,8 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // 6 to 13 allocations mostly, a tile sheet hundreds: one of the first
     // 16 is refused, or of the first 512 for one input in four; a number past
     // the last refuses nothing, and the load's checks hold all the same.
-    unsigned sum = 0;
-    for (size_t i = 0; i < size; ++i) sum += data[i];
+    const unsigned sum = fuzz::byte_sum(data, size);
     switch (sum % 3) {
     case 0: load_answering(data, size, true); break;
     case 1: load_answering(data, size, false); break;
